@@ -1,0 +1,234 @@
+#include "host/ScriptRunner.h"
+
+#include <boost/make_shared.hpp>
+#include <charconv>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "host/CommandRegistry.h"
+#include "platform/model/Command.h"
+#include "platform/model/Geometric.h"
+#include "platform/model/Iterators.h"
+#include "platform/model/TreeRoot.h"
+
+namespace {
+
+const char* const Blanks = " \t";
+const char* const TrailingSpace = " \t\r\n";
+
+std::string TrimLine(const std::string& line)
+{
+    const size_t first = line.find_first_not_of(Blanks);
+    if (first == std::string::npos) return std::string();
+    const size_t last = line.find_last_not_of(TrailingSpace);
+    return line.substr(first, last - first + 1);
+}
+
+// Splits "word rest" at the first blank; the rest loses its leading blanks.
+void SplitWord(const std::string& line, std::string& word, std::string& rest)
+{
+    const size_t end = line.find_first_of(Blanks);
+    word = line.substr(0, end);
+    rest.clear();
+    if (end == std::string::npos) return;
+    const size_t restStart = line.find_first_not_of(Blanks, end);
+    if (restStart != std::string::npos) rest = line.substr(restStart);
+}
+
+const char* RunOutcome(bool suitable, bool ok)
+{
+    if (!suitable) return "not suitable";
+    return ok ? "ok" : "failed";
+}
+
+void PrintStep(std::ostream& out, int step, const Veltrane::Command& command, const char* outcome)
+{
+    CString line;
+    line.Format("step %d: %s | %s | hint 0x%08X | checkpoint %d", step, command.GetName().GetString(), outcome,
+                command.GetUpdateHint(), int(command.WantsCheckpoint()));
+    out << line << '\n';
+}
+
+// One "  result:" line per line of the result text; nothing for an empty text.
+void PrintResult(std::ostream& out, const CString& result)
+{
+    if (result.IsEmpty()) return;
+    std::istringstream lines(result.str());
+    std::string line;
+    while (std::getline(lines, line)) out << "  result: " << line << '\n';
+}
+
+bool ParseCount(const std::string& text, int& count)
+{
+    const char* end = text.data() + text.size();
+    const auto parsed = std::from_chars(text.data(), end, count);
+    return parsed.ec == std::errc() && parsed.ptr == end && count >= 0;
+}
+
+std::string Real(double value)
+{
+    CString text;
+    text.Format("%.3f", value);
+    return text.str();
+}
+
+void PrintObject(std::ostream& out, const Veltrane::Object& object)
+{
+    CString line;
+    line.Format("%s id=0x%016llX label=\"%s\"", object.GetCommonName(),
+                static_cast<unsigned long long>(object.GetObjectId().GetValue()), object.GetLabel().GetString());
+    out << line;
+    if (const auto* node = dynamic_cast<const Veltrane::TreeNode*>(&object))
+        out << " selected=" << int(node->IsSelected()) << " visible=" << int(node->IsVisible());
+    out << " style=" << object.GetDisplayStyle() << " color=" << object.GetColor().ToHex();
+    if (object.IsA(Veltrane::Geometric3d::classType)) {
+        const Geometry::Point3d xyz = static_cast<const Veltrane::Geometric3d&>(object).GetXYZ();
+        out << " xyz=" << Real(xyz.x) << ',' << Real(xyz.y) << ',' << Real(xyz.z);
+    }
+    out << '\n';
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner()
+    : ownDoc_(boost::make_shared<Veltrane::ChemDoc>()), doc_(ownDoc_.get()), lookup_(&CommandRegistry::Find)
+{
+}
+
+ScriptRunner::ScriptRunner(Veltrane::ChemDoc& doc, FactoryLookup lookup) : doc_(&doc), lookup_(std::move(lookup)) {}
+
+ScriptRunner::~ScriptRunner() = default;
+
+int ScriptRunner::Run(std::istream& script, std::ostream& out)
+{
+    std::string line;
+    while (std::getline(script, line)) RunLine(line, out);
+    return status_;
+}
+
+int ScriptRunner::RunText(const std::string& text, std::ostream& out)
+{
+    std::istringstream script(text);
+    return Run(script, out);
+}
+
+int ScriptRunner::RunLine(const std::string& rawLine, std::ostream& out)
+{
+    const std::string line = TrimLine(rawLine);
+    if (line.empty() || line[0] == '#') return status_;
+    ++step_;
+    std::string word, rest;
+    SplitWord(line, word, rest);
+    if (word[0] == '.')
+        RunDirective(word.substr(1), rest, out);
+    else
+        RunCommand(word, rest, out);
+    return status_;
+}
+
+void ScriptRunner::RunCommand(const std::string& keyword, const std::string& text, std::ostream& out)
+{
+    const CommandFactory factory = lookup_ ? lookup_(keyword) : nullptr;
+    if (!factory) {
+        out << "step " << step_ << ": " << keyword << " | unknown command\n";
+        status_ = 1;
+        return;
+    }
+    std::unique_ptr<Veltrane::Command> command(factory(text.c_str()));
+    if (!command) {
+        out << "step " << step_ << ": " << keyword << " | not created\n";
+        return;
+    }
+    const bool suitable = command->IsSuitable(doc_);
+    const bool ok = suitable && doc_->ApplyCommand(*command);
+    PrintStep(out, step_, *command, RunOutcome(suitable, ok));
+    PrintResult(out, command->GetResultString("\n"));
+    const CString error = command->GetErrorMessage();
+    if (!error.IsEmpty()) out << "  error: " << error << '\n';
+}
+
+void ScriptRunner::RunDirective(const std::string& name, const std::string& text, std::ostream& out)
+{
+    if (name == "count")
+        CountObjects(text, out);
+    else if (name == "list")
+        ListObjects(text, out);
+    else if (name == "view")
+        PrintView(out);
+    else if (name == "load")
+        LoadStructure(text, out);
+    else {
+        out << "directive ." << name << " | unknown\n";
+        status_ = 1;
+    }
+}
+
+void ScriptRunner::CountObjects(const std::string& text, std::ostream& out)
+{
+    std::string className, rest;
+    SplitWord(text, className, rest);
+    const uint16_t type = Veltrane::Base::FindClassType(className.c_str());
+    if (!type) {
+        out << "count " << className << " | unknown class\n";
+        status_ = 1;
+        return;
+    }
+    int total = 0, selected = 0, visible = 0;
+    if (const Veltrane::TreeRoot* root = doc_->GetTreeRoot()) {
+        Veltrane::DescendentIterator it(root, type);
+        while (Veltrane::Object* object = it.GetNext()) {
+            ++total;
+            const auto* node = dynamic_cast<const Veltrane::TreeNode*>(object);
+            if (node && node->IsSelected()) ++selected;
+            if (node && node->IsVisible()) ++visible;
+        }
+    }
+    out << "count " << className << " total=" << total << " selected=" << selected << " visible=" << visible
+        << '\n';
+}
+
+void ScriptRunner::ListObjects(const std::string& text, std::ostream& out)
+{
+    std::string className, limitText;
+    SplitWord(text, className, limitText);
+    const uint16_t type = Veltrane::Base::FindClassType(className.c_str());
+    if (!type) {
+        out << "list " << className << " | unknown class\n";
+        status_ = 1;
+        return;
+    }
+    int limit = Veltrane::TreeRoot::NoLimit;
+    if (!limitText.empty() && !ParseCount(limitText, limit)) {
+        out << "list " << className << " | bad count " << limitText << '\n';
+        status_ = 1;
+        return;
+    }
+    const Veltrane::TreeRoot* root = doc_->GetTreeRoot();
+    if (!root) return;
+    Veltrane::DescendentIterator it(root, type);
+    for (int listed = 0; listed < limit; ++listed) {
+        const Veltrane::Object* object = it.GetNext();
+        if (!object) break;
+        PrintObject(out, *object);
+    }
+}
+
+void ScriptRunner::PrintView(std::ostream& out) const
+{
+    CString line;
+    line.Format("view size=%.4f matrix=", doc_->GetViewSize());
+    const Geometry::Matrix4x4& m = doc_->GetMatrix();
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            line.AppendFormat("%s%.4f", row + col ? "," : "", m(row, col));
+        }
+    }
+    out << line << '\n';
+}
+
+void ScriptRunner::LoadStructure(const std::string& path, std::ostream& out)
+{
+    out << "load " << path << " | not available\n";
+}

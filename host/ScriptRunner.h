@@ -1,0 +1,53 @@
+#pragma once
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "host/CommandRegistry.h"
+#include "platform/model/ChemDoc.h"
+
+// Runs host scripts on a document, one line at a time, and prints one transcript line per step.
+//
+// A line is a command (`Keyword text`, made by the keyword's factory, asked IsSuitable and
+// applied through the document) or a directive (`.count`, `.list`, `.view`, `.load`). Blank
+// lines and lines starting with `#` are skipped; every other line takes the next step number.
+// An unknown keyword or directive sets the status to 1; the run goes on.
+class ScriptRunner {
+public:
+    // Finds the factory of a keyword; null when the keyword is unknown.
+    typedef std::function<CommandFactory(const std::string& keyword)> FactoryLookup;
+
+    // Runs on a new document of its own.
+    ScriptRunner();
+    // Runs on the caller's document, with the registry's keywords or with those of `lookup`.
+    explicit ScriptRunner(Veltrane::ChemDoc& doc, FactoryLookup lookup = &CommandRegistry::Find);
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+    ~ScriptRunner();
+
+    Veltrane::ChemDoc& GetDocument() { return *doc_; }
+
+    // Each returns the status so far: 0, or 1 once a line was not understood.
+    int Run(std::istream& script, std::ostream& out);
+    int RunText(const std::string& text, std::ostream& out);
+    int RunLine(const std::string& line, std::ostream& out);
+    int GetStatus() const { return status_; }
+
+    // Reads a structure file into the document.
+    void LoadStructure(const std::string& path, std::ostream& out);
+
+private:
+    void RunCommand(const std::string& keyword, const std::string& text, std::ostream& out);
+    void RunDirective(const std::string& name, const std::string& text, std::ostream& out);
+    void CountObjects(const std::string& text, std::ostream& out);
+    void ListObjects(const std::string& text, std::ostream& out);
+    void PrintView(std::ostream& out) const;
+
+    boost::shared_ptr<Veltrane::ChemDoc> ownDoc_;
+    Veltrane::ChemDoc* doc_;
+    FactoryLookup lookup_;
+    int step_ = 0;
+    int status_ = 0;
+};

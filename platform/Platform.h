@@ -1,0 +1,18 @@
+#pragma once
+// Every header of the platform stand-in, for hosts.
+#include "platform/database/ObjectId.h"
+#include "platform/model/ChemDoc.h"
+#include "platform/model/ClassTypes.h"
+#include "platform/model/Collections.h"
+#include "platform/model/Command.h"
+#include "platform/model/Element.h"
+#include "platform/model/Event.h"
+#include "platform/model/Filters.h"
+#include "platform/model/Geometric.h"
+#include "platform/model/Iterators.h"
+#include "platform/model/Molecule.h"
+#include "platform/model/NamedCollection.h"
+#include "platform/model/OIV.h"
+#include "platform/model/Object.h"
+#include "platform/model/Options.h"
+#include "platform/model/TreeRoot.h"

@@ -1,0 +1,42 @@
+#pragma once
+// Geometry::Matrix3x3: a 3x3 matrix for row vectors (p' = p * M).
+#include <iosfwd>
+
+#include "platform/geometry/Point3d.h"
+
+namespace Geometry {
+
+class Matrix3x3 {
+public:
+    Matrix3x3() { SetIdentity(); }
+    // Row-major values: m[0][0], m[0][1], m[0][2], m[1][0], ...
+    Matrix3x3(double m00, double m01, double m02, double m10, double m11, double m12, double m20, double m21,
+              double m22);
+
+    void SetIdentity();
+    bool IsIdentity() const;
+
+    double& operator()(int row, int column) { return m[row][column]; }
+    double operator()(int row, int column) const { return m[row][column]; }
+
+    // The row vector p times this matrix.
+    [[nodiscard]] Point3d Transform(const Point3d& p) const;
+
+    Matrix3x3 operator*(const Matrix3x3& o) const;
+    Matrix3x3& operator*=(const Matrix3x3& o) { return *this = *this * o; }
+    bool operator==(const Matrix3x3& o) const;
+    bool operator!=(const Matrix3x3& o) const { return !(*this == o); }
+    bool IsEqual(const Matrix3x3& o, double eps) const;
+
+    [[nodiscard]] Matrix3x3 Transpose() const;
+    double Determinant() const;
+    // Inverts in place; false (and unchanged) when the matrix is singular.
+    bool Invert();
+
+    double m[3][3];
+};
+
+std::ostream& operator<<(std::ostream& out, const Matrix3x3& matrix);
+std::istream& operator>>(std::istream& in, Matrix3x3& matrix);
+
+} // namespace Geometry

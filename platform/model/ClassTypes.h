@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+
+namespace Veltrane {
+
+// Numeric class types of the model classes. Each has a parent in the table of ClassTypes.cpp;
+// IsA follows that table. 0 is "unknown". Add new classes before Count and to the table.
+namespace ClassTypes {
+enum : uint16_t {
+    None = 0,
+    Base, Object, TreeNode, TreeRoot,
+    Geometric, Geometric2d, Geometric3d,
+    Bondable, Atom, Atom3d, Head, Tail, RGroup, PseudoAtom,
+    Bond,
+    SubUnit, Residue, AminoAcid, NucleicAcid,
+    Chain, AminoAcidChain, NucleicAcidChain,
+    Molecule, NamedCollection, GeneralAssembly, ProteinSequence, DNASequence,
+    BindingSite, BindingSitePoint,
+    Cell, Cell3d,
+    Monitor, GeometryMonitor, DistanceMonitor, AngleMonitor, DihedralMonitor, TorsionMonitor,
+    BumpMonitor, HBondMonitor, NeighborMonitor, CAlphaMonitor, CentroidMonitor, ChiralityMonitor,
+    HydrophobicMomentsMonitor, StructureMonitor, DipoleMomentMonitor, TupleMonitor,
+    ProteinTetherMonitor, RotatableBondMonitor, PiInteractionMonitor, PiPiMonitor, PiSigmaMonitor,
+    PiCationMonitor,
+    Surface, SolidSurface, IsosurfaceObject, DensityMap,
+    Annotation, Annotation3d, ScreenAnnotation, TextStringAnnotation, AnnotationProperty,
+    PointCursor, PointObject, SphereObject, CylinderObject, PlaneObject,
+    ConformationBase, Conformation, Conformer, ConformerAtom, ConformerBond, Animation,
+    Feature, AcceptorFeature, DonorFeature, RingAromaticFeature, ShapeFeature, PointObjectFeature,
+    AngleFeature, DihedralFeature, QueryFeature, QueryBond,
+    TwoDView, ProxyAtom, ProxyResidue, ProxyInteraction, ProxyPiBond,
+    Count
+};
+} // namespace ClassTypes
+
+class ClassRegistry {
+public:
+    // Whether `type` is `ancestor` or derives from it.
+    static bool IsDerived(uint16_t type, uint16_t ancestor);
+    static uint16_t GetParentType(uint16_t type);
+    static const char* GetName(uint16_t type);
+    // 0 when the name is unknown; exact, case-sensitive match.
+    static uint16_t FindClassType(const char* name);
+};
+
+} // namespace Veltrane

@@ -1,0 +1,341 @@
+#include "platform/model/TreeRoot.h"
+
+#include <algorithm>
+
+#include "platform/model/Iterators.h"
+
+namespace Veltrane {
+
+namespace {
+// Every live root, for resolving 32-bit handles without a root at hand.
+std::vector<TreeRoot*>& LiveRoots()
+{
+    static std::vector<TreeRoot*> roots;
+    return roots;
+}
+} // namespace
+
+Base* Base::GetObjectA(uint32_t handle)
+{
+    if (handle == 0) return nullptr;
+    for (TreeRoot* root : LiveRoots())
+        if (Object* o = root->FindObject(handle)) return o;
+    return nullptr;
+}
+
+TreeRoot::TreeRoot(uint16_t modelId) : modelId_(modelId)
+{
+    LiveRoots().push_back(this);
+    objects_.emplace(GetOID(), this);
+}
+
+TreeRoot::~TreeRoot()
+{
+    auto& roots = LiveRoots();
+    roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
+    dying_ = true;
+    objects_.clear();
+    while (GetNumChildren() > 0) delete GetChild(GetNumChildren() - 1);
+}
+
+void TreeRoot::Register(TreeNode* node)
+{
+    if (!dying_) objects_[node->GetOID()] = node;
+}
+
+void TreeRoot::Unregister(TreeNode* node)
+{
+    if (!dying_) objects_.erase(node->GetOID());
+}
+
+Object* TreeRoot::FindObject(uint32_t number) const
+{
+    auto it = objects_.find(number);
+    return it == objects_.end() ? nullptr : it->second;
+}
+
+template <class Fn> void TreeRoot::ForEachDescendant(Fn fn) const
+{
+    for (TreeNode* n = NextInTree(this); n; n = n->NextInTree(this))
+        if (!fn(n)) return;
+}
+
+bool TreeRoot::IsInHiddenMolecule(const Object* object)
+{
+    for (const Object* o = object; o; o = o->GetParent()) {
+        if (o->IsA(ClassTypes::Molecule)) return !static_cast<const TreeNode*>(o)->IsVisible();
+    }
+    return false;
+}
+
+// Counts nodes of `type` (0: any) passing `pred`, stopping once the count exceeds `cap`.
+int TreeRoot::CountIf(uint16_t type, int cap, const std::function<bool(const TreeNode*)>& pred) const
+{
+    int count = 0;
+    ForEachDescendant([&](const TreeNode* n) {
+        if ((type == 0 || n->IsA(type)) && (!pred || pred(n))) ++count;
+        return count <= cap;
+    });
+    return count;
+}
+
+namespace {
+// The count needed to decide a [min, max] test: past max it fails, reaching min with no upper
+// bound it succeeds.
+int CapFor(int min, int max) { return max == TreeRoot::NoLimit ? std::max(min, 0) : max; }
+
+bool HasSelectedAncestorOrSelf(const TreeNode* n)
+{
+    for (const TreeNode* p = n; p; p = p->GetParent())
+        if (p->IsSelected()) return true;
+    return false;
+}
+} // namespace
+
+bool TreeRoot::CheckTypeExists(uint16_t type, int min, int max, int) const
+{
+    return InRange(CountIf(type, CapFor(min, max), nullptr), min, max);
+}
+
+bool TreeRoot::CheckTypeSelected(uint16_t type, int behaviour) const
+{
+    return CheckTypeSelected(type, 1, NoLimit, behaviour);
+}
+
+bool TreeRoot::CheckTypeSelected(uint16_t type, int min, int max, int) const
+{
+    int count = CountIf(type, CapFor(min, max), [](const TreeNode* n) { return n->IsSelected(); });
+    return InRange(count, min, max);
+}
+
+bool TreeRoot::IsApplicableCandidate(const TreeNode* node, bool anySelected, int behaviour) const
+{
+    if (behaviour == 0 && IsInHiddenMolecule(node)) return false;
+    return !anySelected || HasSelectedAncestorOrSelf(node);
+}
+
+bool TreeRoot::CheckTypeApplicable(uint16_t type, int min, int max, int behaviour) const
+{
+    return InRange(GetApplicableCount(type, behaviour), min, max);
+}
+
+bool TreeRoot::CheckTypeVisible(uint16_t type, int behaviour) const
+{
+    return CountIf(type, 1, [behaviour](const TreeNode* n) {
+               return n->IsVisible() && (behaviour != 0 || !IsInHiddenMolecule(n));
+           }) >= 1;
+}
+
+bool TreeRoot::CheckAnyExist(int min, int max, int) const
+{
+    return InRange(CountIf(0, CapFor(min, max), nullptr), min, max);
+}
+
+bool TreeRoot::CheckAnySelected(int min, int max, int) const
+{
+    return InRange(CountIf(0, CapFor(min, max), [](const TreeNode* n) { return n->IsSelected(); }), min, max);
+}
+
+bool TreeRoot::CheckAnyApplicable(int min, int max, int behaviour) const
+{
+    return InRange(GetApplicableCount(0, behaviour), min, max);
+}
+
+bool TreeRoot::CheckAnyVisible(int) const
+{
+    return CountIf(0, 1, [](const TreeNode* n) { return n->IsVisible(); }) >= 1;
+}
+
+int TreeRoot::GetObjectCount(uint16_t type, int) const { return CountIf(type, INT_MAX - 1, nullptr); }
+
+int TreeRoot::GetVisibleCount(uint16_t type, int behaviour) const
+{
+    return CountIf(type, INT_MAX - 1, [behaviour](const TreeNode* n) {
+        return n->IsVisible() && (behaviour != 0 || !IsInHiddenMolecule(n));
+    });
+}
+
+int TreeRoot::GetSelectionCount(uint16_t type, int) const
+{
+    return CountIf(type, INT_MAX - 1, [](const TreeNode* n) { return n->IsSelected(); });
+}
+
+int TreeRoot::GetApplicableCount(uint16_t type, int behaviour) const
+{
+    bool anySelected = IsAnySelected();
+    int count = CountIf(type, INT_MAX - 1, [&](const TreeNode* n) { return IsApplicableCandidate(n, anySelected, behaviour); });
+    if (count == 0 && anySelected)
+        count = CountIf(type, INT_MAX - 1, [&](const TreeNode* n) { return IsApplicableCandidate(n, false, behaviour); });
+    return count;
+}
+
+namespace {
+void SortBySelectionOrder(std::vector<TreeNode*>& nodes)
+{
+    std::stable_sort(nodes.begin(), nodes.end(), [](const TreeNode* a, const TreeNode* b) {
+        return a->GetSelectionSerial() < b->GetSelectionSerial();
+    });
+}
+} // namespace
+
+void TreeRoot::GetSelectionSet(BaseCollection& out, const Filter& filter, int, bool) const
+{
+    std::vector<TreeNode*> selected;
+    ForEachDescendant([&](TreeNode* n) {
+        if (n->IsSelected() && filter.Passes(n)) selected.push_back(n);
+        return true;
+    });
+    SortBySelectionOrder(selected);
+    for (TreeNode* n : selected) out.Add(n);
+}
+
+void TreeRoot::GetSelectionSet(BaseCollection& out, int setType, bool flag) const
+{
+    GetSelectionSet(out, FilterType(ClassTypes::Object), setType, flag);
+}
+
+void TreeRoot::GetSelectionSet(BaseCollection& out, uint16_t type, int setType, bool flag) const
+{
+    GetSelectionSet(out, FilterType(type), setType, flag);
+}
+
+void TreeRoot::GetSelectionSet(BaseCollection& out, const std::vector<uint16_t>& types, int setType, bool flag) const
+{
+    GetSelectionSet(out, FilterType(types), setType, flag);
+}
+
+void TreeRoot::GetUnselectedSet(BaseCollection& out, const std::vector<uint16_t>& types, int, bool) const
+{
+    FilterType filter(types);
+    ForEachDescendant([&](TreeNode* n) {
+        if (!n->IsSelected() && filter.Passes(n)) out.Add(n);
+        return true;
+    });
+}
+
+void TreeRoot::GetVisibleSet(BaseCollection& out, uint16_t type, int, bool) const
+{
+    ForEachDescendant([&](TreeNode* n) {
+        if (n->IsVisible() && (type == 0 || n->IsA(type))) out.Add(n);
+        return true;
+    });
+}
+
+void TreeRoot::GetInvisibleSet(BaseCollection& out, const std::vector<uint16_t>& types, int, bool) const
+{
+    FilterType filter(types);
+    ForEachDescendant([&](TreeNode* n) {
+        if (!n->IsVisible() && filter.Passes(n)) out.Add(n);
+        return true;
+    });
+}
+
+bool TreeRoot::IsAnySelected(bool) const
+{
+    return CountIf(0, 1, [](const TreeNode* n) { return n->IsSelected(); }) >= 1;
+}
+
+bool TreeRoot::IsAnySelected(const Filter& filter, bool) const
+{
+    return CountIf(0, 1, [&](const TreeNode* n) { return n->IsSelected() && filter.Passes(n); }) >= 1;
+}
+
+void TreeRoot::GetApplicableObjects(BaseCollection& out, bool) const
+{
+    bool any = false;
+    ForEachDescendant([&](TreeNode* n) {
+        if (n->IsSelected() && !(n->GetParent() && n->GetParent()->IsSelected())) {
+            out.Add(n);
+            any = true;
+        }
+        return true;
+    });
+    if (!any)
+        for (TreeNode* c : GetChildren()) out.Add(c);
+}
+
+void TreeRoot::GetApplicableObjects(BaseCollection& out, const Filter& filter, bool, int behaviour) const
+{
+    bool anySelected = IsAnySelected();
+    bool found = false;
+    auto collect = [&](bool selectionRule) {
+        ForEachDescendant([&](TreeNode* n) {
+            if (filter.Passes(n) && IsApplicableCandidate(n, selectionRule, behaviour)) {
+                out.Add(n);
+                found = true;
+            }
+            return true;
+        });
+    };
+    collect(anySelected);
+    if (!found && anySelected) collect(false);
+}
+
+void TreeRoot::GetApplicableObjects(BaseCollection& out, uint16_t type, bool flag, int behaviour) const
+{
+    GetApplicableObjects(out, FilterType(type), flag, behaviour);
+}
+
+void TreeRoot::CollectObjects(BaseCollection& out, const Filter& filter, bool) const
+{
+    ForEachDescendant([&](TreeNode* n) {
+        if (filter.Passes(n)) out.Add(n);
+        return true;
+    });
+}
+
+void TreeRoot::GetSelectionTypes(std::vector<uint16_t>& types, int behaviour) const
+{
+    std::vector<bool> seen(ClassTypes::Count, false);
+    ForEachDescendant([&](TreeNode* n) {
+        uint16_t t = n->GetClassType();
+        if (!seen[t] && (behaviour != 0 || !IsInHiddenMolecule(n))) {
+            seen[t] = true;
+            types.push_back(t);
+        }
+        return true;
+    });
+}
+
+void TreeRoot::SelectIfChildrenSelected()
+{
+    // Post-order: a container is decided after its children.
+    std::vector<TreeNode*> order;
+    ForEachDescendant([&](TreeNode* n) {
+        order.push_back(n);
+        return true;
+    });
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        TreeNode* n = *it;
+        const auto& kids = n->GetChildren();
+        if (kids.empty() || n->IsSelected()) continue;
+        if (std::all_of(kids.begin(), kids.end(), [](const TreeNode* c) { return c->IsSelected(); })) n->Select(false);
+    }
+}
+
+int TreeRoot::AddObserver(Observer observer)
+{
+    int token = nextObserverToken_++;
+    observers_.emplace_back(token, std::move(observer));
+    return token;
+}
+
+void TreeRoot::RemoveObserver(int token)
+{
+    observers_.erase(std::remove_if(observers_.begin(), observers_.end(), [token](const auto& o) { return o.first == token; }),
+                     observers_.end());
+}
+
+void TreeRoot::BroadcastChange(unsigned hint)
+{
+    broadcasts_.push_back(hint);
+    auto observers = observers_;
+    for (auto& o : observers) o.second(hint);
+}
+
+void TreeRoot::BroadcastChange(uint16_t type, uint16_t kind, Object* object)
+{
+    announcements_.push_back(Announcement{type, kind, object ? object->GetOID() : 0});
+}
+
+} // namespace Veltrane

@@ -1,0 +1,117 @@
+#pragma once
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/model/Collections.h"
+#include "platform/model/Filters.h"
+#include "platform/model/Object.h"
+
+namespace Veltrane {
+
+class Molecule;
+
+// The root of a document's object tree. It keeps the map from object number to object, answers
+// the count and set queries of the commands, and passes update hints to its observers.
+//
+// Applicable objects of a type: the objects of that type that are selected or lie under a
+// selected object; when there are none, every object of the type. Under behaviour 0 objects in
+// hidden molecules are left out, behaviour 1 takes them in.
+class TreeRoot : public TreeNode {
+    VELTRANE_MODEL_CLASS(TreeRoot)
+public:
+    static constexpr int NoLimit = INT_MAX;
+    typedef std::function<void(unsigned hint)> Observer;
+
+    explicit TreeRoot(uint16_t modelId = 0);
+    ~TreeRoot() override;
+
+    uint16_t GetModelId() const { return modelId_; }
+    Ostrel::ObjectId GetRootId() const { return GetObjectId(); }
+
+    // The live object with this number in this tree, or null.
+    Object* FindObject(uint32_t number) const;
+    int GetNumRegistered() const { return int(objects_.size()); }
+
+    // Count queries: whether the count lies in [min, max] (NoLimit for no bound).
+    bool CheckTypeExists(uint16_t type, int min, int max, int behaviour = 0) const;
+    bool CheckTypeSelected(uint16_t type, int behaviour = 0) const;
+    bool CheckTypeSelected(uint16_t type, int min, int max, int behaviour = 0) const;
+    bool CheckTypeApplicable(uint16_t type, int min, int max, int behaviour = 0) const;
+    bool CheckTypeVisible(uint16_t type, int behaviour = 0) const;
+    bool CheckAnyExist(int min, int max, int behaviour = 0) const;
+    bool CheckAnySelected(int min, int max, int behaviour = 0) const;
+    bool CheckAnyApplicable(int min, int max, int behaviour = 0) const;
+    bool CheckAnyVisible(int behaviour = 0) const;
+
+    int GetObjectCount(uint16_t type, int behaviour = 0) const;
+    int GetVisibleCount(uint16_t type, int behaviour = 0) const;
+    int GetSelectionCount(uint16_t type, int behaviour = 0) const;
+    int GetNumSelected(uint16_t type, int behaviour = 0, bool = true) const { return GetSelectionCount(type, behaviour); }
+    int GetApplicableCount(uint16_t type, int behaviour = 0) const;
+
+    // The selected objects (all types, one type, several, or those passing a filter), in the
+    // order they were selected; objects selected together stay in tree order.
+    void GetSelectionSet(BaseCollection& out, int setType = 0, bool = true) const;
+    void GetSelectionSet(BaseCollection& out, uint16_t type, int setType, bool = true) const;
+    void GetSelectionSet(BaseCollection& out, const std::vector<uint16_t>& types, int setType, bool = true) const;
+    void GetSelectionSet(BaseCollection& out, const Filter& filter, int setType, bool = true) const;
+    void GetUnselectedSet(BaseCollection& out, const std::vector<uint16_t>& types, int setType = 0, bool = true) const;
+    void GetVisibleSet(BaseCollection& out, uint16_t type, int setType = 0, bool = true) const;
+    void GetInvisibleSet(BaseCollection& out, const std::vector<uint16_t>& types, int setType = 0, bool = true) const;
+    bool IsAnySelected(bool = true) const;
+    bool IsAnySelected(const Filter& filter, bool = true) const;
+
+    // Applicable objects: without a type, the top-most selected objects or, with no selection,
+    // the root's children.
+    void GetApplicableObjects(BaseCollection& out, bool = false) const;
+    void GetApplicableObjects(BaseCollection& out, uint16_t type, bool = false, int behaviour = 0) const;
+    void GetApplicableObjects(BaseCollection& out, const Filter& filter, bool = false, int behaviour = 0) const;
+    void CollectObjects(BaseCollection& out, const Filter& filter, bool = true) const;
+    void ResetApplicabilityTracker() const {}
+
+    // The class types that can be selected: those that occur in the tree (behaviour 1 takes
+    // in hidden molecules).
+    void GetSelectionTypes(std::vector<uint16_t>& types, int behaviour = 0) const;
+    // Selects every container whose children are all selected, bottom-up.
+    void SelectIfChildrenSelected();
+
+    // Whether an object is, or lies in, a molecule that is not visible.
+    static bool IsInHiddenMolecule(const Object* object);
+
+    // Observers of update hints and of announced new objects.
+    int AddObserver(Observer observer);
+    void RemoveObserver(int token);
+    void BroadcastChange(unsigned hint);
+    void BroadcastChange(uint16_t type, uint16_t kind, Object* object);
+    const std::vector<unsigned>& GetBroadcastHistory() const { return broadcasts_; }
+    void ClearBroadcastHistory() { broadcasts_.clear(); announcements_.clear(); }
+    struct Announcement {
+        uint16_t type;
+        uint16_t kind;   // 2: imported
+        uint32_t object;
+    };
+    const std::vector<Announcement>& GetAnnouncements() const { return announcements_; }
+
+private:
+    friend class TreeNode;
+    friend class Base;
+    void Register(TreeNode* node);
+    void Unregister(TreeNode* node);
+    template <class Fn> void ForEachDescendant(Fn fn) const;
+    int CountIf(uint16_t type, int cap, const std::function<bool(const TreeNode*)>& pred) const;
+    bool IsApplicableCandidate(const TreeNode* node, bool anySelected, int behaviour) const;
+    static bool InRange(int count, int min, int max) { return count >= min && count <= max; }
+
+    uint16_t modelId_;
+    bool dying_ = false;
+    std::unordered_map<uint32_t, TreeNode*> objects_;
+    std::vector<std::pair<int, Observer>> observers_;
+    int nextObserverToken_ = 1;
+    std::vector<unsigned> broadcasts_;
+    std::vector<Announcement> announcements_;
+};
+
+} // namespace Veltrane

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "platform/model/Iterators.h"
+#include "platform/model/NamedCollection.h"
+#include "platform/model/OIV.h"
+#include "tests/support/Fixtures.h"
+
+using namespace Veltrane;
+using Fixtures::AtomsOf;
+using Fixtures::BondsOf;
+
+namespace {
+
+struct TreeFixture : ::testing::Test {
+    ChemDoc doc;
+    TreeRoot* root = doc.GetTreeRoot();
+};
+
+TEST_F(TreeFixture, IdsResolveUntilTheObjectIsDeleted)
+{
+    Molecule* water = Fixtures::AddWater(doc);
+    Atom* o = Fixtures::FindAtom(water, "O");
+    OIV ref(o);
+    Ostrel::ObjectId id = o->GetObjectId();
+    EXPECT_EQ(id.GetModelId(), doc.GetModelId());
+    EXPECT_EQ(id.GetClassType(), Atom3d::classType);
+    EXPECT_EQ(id.GetObjectNumber(), o->GetOID());
+    EXPECT_EQ(ref.GetObjectA(root), o);
+    EXPECT_EQ(Base::GetObjectA(o->GetOID()), o);
+
+    delete o;   // takes its two bonds
+    EXPECT_EQ(ref.GetObjectA(root), nullptr);
+    EXPECT_TRUE(BondsOf(water).empty());
+    EXPECT_EQ(AtomsOf(water).size(), 2u);
+    for (Atom* h : AtomsOf(water)) EXPECT_EQ(h->GetNumBonds(), 0);
+}
+
+TEST_F(TreeFixture, ObjectNumbersAreNeverReused)
+{
+    Molecule* a = Fixtures::AddWater(doc);
+    uint32_t first = a->GetOID();
+    delete a;
+    Molecule* b = Fixtures::AddWater(doc);
+    EXPECT_NE(b->GetOID(), first);
+    EXPECT_EQ(OIV(first, 0).GetObjectA(root), nullptr);
+}
+
+TEST_F(TreeFixture, MovingASubtreeBetweenDocumentsMovesItsIds)
+{
+    ChemDoc other;
+    Molecule* m = Fixtures::AddEthanol(other);
+    Atom* c1 = Fixtures::FindAtom(m, "C1");
+    OIV ref(c1);
+    ASSERT_TRUE(m->SetParent(root));
+    EXPECT_EQ(ref.GetObjectA(other.GetTreeRoot()), nullptr);
+    EXPECT_EQ(ref.GetObjectA(root), c1);
+    EXPECT_EQ(c1->GetObjectId().GetModelId(), doc.GetModelId());
+    EXPECT_FALSE(m->SetParent(c1));   // not under its own atom
+}
+
+TEST_F(TreeFixture, SubtreeFlagOfSelectAndVisibility)
+{
+    Molecule* pep = Fixtures::AddTripeptide(doc);
+    auto* chain = pep->GetChild(0);
+    auto* ala = chain->GetChild(0);
+    ala->Select(false);
+    EXPECT_TRUE(ala->IsSelected());
+    EXPECT_FALSE(Fixtures::FindAtom(ala, "CA")->IsSelected());
+    ala->Select(true);
+    for (Atom* a : AtomsOf(ala)) EXPECT_TRUE(a->IsSelected());
+    root->UnSelect(true);
+    EXPECT_FALSE(root->IsAnySelected());
+
+    pep->SetInvisible(true);
+    EXPECT_FALSE(Fixtures::FindAtom(pep, "OG")->IsVisible());
+    pep->SetVisible(false);
+    EXPECT_TRUE(pep->IsVisible());
+    EXPECT_FALSE(Fixtures::FindAtom(pep, "OG")->IsVisible());
+}
+
+TEST_F(TreeFixture, SelectionSetFollowsSelectionOrder)
+{
+    Molecule* eth = Fixtures::AddEthane(doc);
+    Atom* h4 = Fixtures::FindAtom(eth, "H4");
+    Atom* c1 = Fixtures::FindAtom(eth, "C1");
+    Atom* h1 = Fixtures::FindAtom(eth, "H1");
+    h4->Select(false);
+    c1->Select(false);
+    h1->Select(false);
+    OrdCollection set;
+    root->GetSelectionSet(set, Atom::classType, 0);
+    ASSERT_EQ(set.GetSize(), 3);
+    EXPECT_EQ(set.GetAt(0), h4);
+    EXPECT_EQ(set.GetAt(1), c1);
+    EXPECT_EQ(set.GetAt(2), h1);
+}
+
+TEST_F(TreeFixture, CountQueriesHonourTheirBounds)
+{
+    Fixtures::AddWater(doc);
+    Fixtures::AddBenzene(doc);
+    const int noLimit = TreeRoot::NoLimit;
+    struct Case {
+        uint16_t type;
+        int min, max;
+        bool expected;
+    } cases[] = {
+        {Atom::classType, 1, noLimit, true},  {Atom::classType, 15, 15, true}, {Atom::classType, 16, noLimit, false},
+        {Atom::classType, 0, 14, false},      {Molecule::classType, 2, 2, true}, {Bond::classType, 14, 14, true},
+        {Chain::classType, 1, noLimit, false}, {Chain::classType, 0, 0, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(root->CheckTypeExists(c.type, c.min, c.max), c.expected)
+            << ClassRegistry::GetName(c.type) << " [" << c.min << "," << c.max << "]";
+    EXPECT_FALSE(root->CheckTypeSelected(Atom::classType, 1, noLimit));
+}
+
+TEST_F(TreeFixture, ApplicableObjectsAreTheSelectionOrEverything)
+{
+    Molecule* water = Fixtures::AddWater(doc);
+    Molecule* benzene = Fixtures::AddBenzene(doc);
+    OrdCollection all;
+    root->GetApplicableObjects(all, Atom::classType);
+    EXPECT_EQ(all.GetSize(), 15);
+
+    benzene->Select(false);   // a selected container, its atoms unselected
+    OrdCollection under;
+    root->GetApplicableObjects(under, Atom::classType);
+    EXPECT_EQ(under.GetSize(), 12);
+
+    water->SetInvisible(false);   // hidden molecule: left out under behaviour 0
+    root->UnSelect(true);
+    EXPECT_TRUE(root->CheckTypeApplicable(Atom::classType, 12, 12, 0));
+    EXPECT_TRUE(root->CheckTypeApplicable(Atom::classType, 15, 15, 1));
+}
+
+TEST_F(TreeFixture, DeleteObjectsTakesSubtreesOnce)
+{
+    Molecule* pep = Fixtures::AddTripeptide(doc);
+    OrdCollection doomed;
+    auto* gly = pep->GetChild(0)->GetChild(1);
+    doomed.Add(gly);
+    doomed.Add(Fixtures::FindAtom(gly, "CA"));   // inside gly: goes with it
+    doomed.Add(Fixtures::FindAtom(pep, "OG"));
+    doomed.Add(Fixtures::FindAtom(pep, "OG"));   // twice
+    doomed.DeleteObjects();
+    EXPECT_TRUE(doomed.IsEmpty());
+    EXPECT_EQ(pep->GetChild(0)->GetNumChildren(), 2);
+    EXPECT_EQ(Fixtures::FindAtom(pep, "OG"), nullptr);
+    for (Bond* b : BondsOf(pep)) {
+        EXPECT_NE(b->GetAtom(0), nullptr);
+        EXPECT_NE(b->GetAtom(1), nullptr);
+    }
+}
+
+TEST_F(TreeFixture, IteratorsWalkInTreeOrder)
+{
+    Molecule* pep = Fixtures::AddTripeptide(doc);
+    std::vector<CString> residues;
+    DescendentIterator it(root, Residue::classType);
+    while (Object* o = it.GetNext()) residues.push_back(o->GetLabel());
+    EXPECT_EQ(residues, (std::vector<CString>{"ALA", "GLY", "SER"}));
+
+    Atom* og = Fixtures::FindAtom(pep, "OG");
+    AncestorIterator up(og);
+    EXPECT_EQ(up.GetNext()->GetLabel(), CString("SER"));
+    EXPECT_TRUE(up.GetNext()->IsA(Chain::classType));
+    EXPECT_EQ(up.GetNext(), pep);
+    EXPECT_EQ(up.GetNext(), root);
+    EXPECT_EQ(up.GetNext(), nullptr);
+
+    DescendentIterator none(og);
+    EXPECT_EQ(none.GetNext(), nullptr);
+}
+
+TEST_F(TreeFixture, BondsAndAttachedStayAligned)
+{
+    Molecule* eth = Fixtures::AddEthanol(doc);
+    Atom* c2 = Fixtures::FindAtom(eth, "C2");
+    ASSERT_EQ(c2->GetNumBonds(), 4);
+    for (int i = 0; i < c2->GetNumBonds(); ++i) EXPECT_EQ(c2->GetBond(i)->GetOther(c2), c2->GetAttached(i));
+    Atom* o = Fixtures::FindAtom(eth, "O");
+    EXPECT_EQ(c2->MakeBond(o), c2->FindBond(o));   // an existing bond is returned
+    EXPECT_EQ(c2->MakeBond(c2), nullptr);
+}
+
+TEST_F(TreeFixture, NamedCollectionDropsDeletedMembers)
+{
+    Molecule* water = Fixtures::AddWater(doc);
+    auto* group = new NamedCollection(root, "pair");
+    group->Add(Fixtures::FindAtom(water, "H1"));
+    group->Add(Fixtures::FindAtom(water, "H2"));
+    group->SelectObject(true);
+    EXPECT_TRUE(group->IsSelected());
+    EXPECT_TRUE(Fixtures::FindAtom(water, "H2")->IsSelected());
+    delete Fixtures::FindAtom(water, "H1");
+    EXPECT_EQ(group->GetNumMembers(), 1);
+}
+
+TEST(ClassRegistryTest, IsAFollowsTheHierarchy)
+{
+    EXPECT_TRUE(ClassRegistry::IsDerived(ClassTypes::Atom3d, ClassTypes::Geometric));
+    EXPECT_TRUE(ClassRegistry::IsDerived(ClassTypes::DensityMap, ClassTypes::IsosurfaceObject));
+    EXPECT_TRUE(ClassRegistry::IsDerived(ClassTypes::Cell3d, ClassTypes::Cell));
+    EXPECT_TRUE(ClassRegistry::IsDerived(ClassTypes::SolidSurface, ClassTypes::Monitor));
+    EXPECT_FALSE(ClassRegistry::IsDerived(ClassTypes::TorsionMonitor, ClassTypes::DihedralMonitor));
+    EXPECT_FALSE(ClassRegistry::IsDerived(ClassTypes::RotatableBondMonitor, ClassTypes::TupleMonitor));
+    EXPECT_EQ(Base::FindClassType("AminoAcid"), ClassTypes::AminoAcid);
+    EXPECT_EQ(Base::FindClassType("aminoacid"), 0);
+    EXPECT_EQ(Base::FindClassType(nullptr), 0);
+}
+
+} // namespace
