@@ -158,7 +158,9 @@ TEST(TaskTimesCollector, CopiesKeepTheRunningTaskAndResetEmpties)
     const double start = copy.GetTaskTimes()[0].second;
     copy.Stop();
     assigned.Stop();
-    EXPECT_LT(copy.GetTaskTimes()[0].second, start);  // a duration now, no longer a clock reading
+    const double duration = copy.GetTaskTimes()[0].second;  // no longer a clock reading
+    EXPECT_GE(duration, 0.0);
+    EXPECT_LE(duration, Now() - start);
     EXPECT_EQ(assigned.GetTaskTimes().size(), 1u);
 }
 
