@@ -23,6 +23,34 @@ const std::vector<CommandRegistryEntry>& Entries()
         {"Null", Factory<&CmdNull::Create>},
         {"Checkpoint", Factory<&CmdCheckpoint::Create>},
         {"FailWithCheckpoint", Factory<&CmdFailWithCheckpoint::Create>},
+        // display styles
+        {"DisplayStyleAtom", Factory<&CmdDisplayStyleAtom::Create>},
+        {"DisplayStyleIsosurface", Factory<&CmdDisplayStyleIsosurface::Create>},
+        {"DisplayStyleSurface", Factory<&CmdDisplayStyleSurface::Create>},
+        // document: view fitting
+        {"FitView", Factory<&CmdFitView::Create>},
+        {"IsosurfaceCenter", Factory<&CmdIsosurfaceCenter::Create>},
+        // selection
+        {"SelectAll", Factory<&CmdSelectAll::Create>},
+        {"UnSelectAll", Factory<&CmdUnSelectAll::Create>},
+        {"InvertSelection", Factory<&CmdInvertSelection::Create>},
+        // editing
+        {"CreateAtom", Factory<&CmdCreateAtom::Create>},
+        {"SketchAtom", Factory<&CmdSketchAtom::Create>},
+        {"SketchBond", Factory<&CmdSketchBond::Create>},
+        // labels
+        {"Annotation3d", Factory<&CmdAnnotation3d::Create>},
+        {"Annotation", Factory<&CmdAnnotation::Create>},
+        // exchange: molecule import
+        {"Import", [](const char* text) -> Veltrane::Command* { return CmdImport::Create(text); }},
+        {"LoadUrl", [](const char* text) -> Veltrane::Command* { return CmdImport::CreateLoadUrl(text); }},
+        // monitors
+        {"DistanceMonitor", Factory<&CmdDistanceMonitor::Create>},
+        {"AngleMonitor", Factory<&CmdAngleMonitor::Create>},
+        {"DihedralMonitor", Factory<&CmdDihedralMonitor::Create>},
+        {"TorsionMonitor", Factory<&CmdTorsionMonitor::Create>},
+        // surfaces
+        {"Surface", Factory<&CmdSurface::Create>},
     };
     return entries;
 }

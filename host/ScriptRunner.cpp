@@ -8,10 +8,20 @@
 #include <sstream>
 
 #include "host/CommandRegistry.h"
+#include "platform/import_export/MoleculeIO.h"
 #include "platform/model/Command.h"
 #include "platform/model/Geometric.h"
 #include "platform/model/Iterators.h"
 #include "platform/model/TreeRoot.h"
+
+// ---- .fixture: the fixture builders of tests/support, compiled into the host under a
+// namespace of their own so that test programs, which link both, see no duplicate symbols.
+#ifndef VELTRANE_TEST_DATA_DIR
+#define VELTRANE_TEST_DATA_DIR "tests/data"
+#endif
+#define Fixtures HostFixtures
+#include "tests/support/Fixtures.cpp"
+#undef Fixtures
 
 namespace {
 
@@ -90,6 +100,40 @@ void PrintObject(std::ostream& out, const Veltrane::Object& object)
     out << '\n';
 }
 
+// `.fixture NAME`: adds a fixture molecule (water, ethanol, benzene, ethane, tripeptide) or
+// `synthetic N [PER]`, a synthetic system of N atoms in molecules of PER; false when unknown.
+bool BuildFixture(Veltrane::ChemDoc& doc, const std::string& text, std::ostream& out)
+{
+    std::string name, rest;
+    SplitWord(text, name, rest);
+    if (!doc.GetTreeRoot()) {
+        out << "fixture " << name << " | no tree root\n";
+        return false;
+    }
+    const int before = doc.GetTreeRoot()->GetObjectCount(Veltrane::ClassTypes::Atom, 1);
+    if (name == "water") HostFixtures::AddWater(doc);
+    else if (name == "ethanol") HostFixtures::AddEthanol(doc);
+    else if (name == "benzene") HostFixtures::AddBenzene(doc);
+    else if (name == "ethane") HostFixtures::AddEthane(doc);
+    else if (name == "tripeptide") HostFixtures::AddTripeptide(doc);
+    else if (name == "synthetic") {
+        std::string countText, perText;
+        SplitWord(rest, countText, perText);
+        int count = 0, per = 100;
+        if (!ParseCount(countText, count) || (!perText.empty() && (!ParseCount(perText, per) || per < 1))) {
+            out << "fixture synthetic | bad size " << rest << '\n';
+            return false;
+        }
+        HostFixtures::AddSyntheticSystem(doc, count, per);
+    } else {
+        out << "fixture " << name << " | unknown\n";
+        return false;
+    }
+    out << "fixture " << name << " | added " << doc.GetTreeRoot()->GetObjectCount(Veltrane::ClassTypes::Atom, 1) - before
+        << " atoms\n";
+    return true;
+}
+
 } // namespace
 
 ScriptRunner::ScriptRunner()
@@ -159,6 +203,9 @@ void ScriptRunner::RunDirective(const std::string& name, const std::string& text
         PrintView(out);
     else if (name == "load")
         LoadStructure(text, out);
+    else if (name == "fixture") {
+        if (!BuildFixture(*doc_, text, out)) status_ = 1;
+    }
     else {
         out << "directive ." << name << " | unknown\n";
         status_ = 1;
@@ -228,7 +275,13 @@ void ScriptRunner::PrintView(std::ostream& out) const
     out << line << '\n';
 }
 
-void ScriptRunner::LoadStructure(const std::string& path, std::ostream& out)
+bool ScriptRunner::LoadStructure(const std::string& path, std::ostream& out)
 {
-    out << "load " << path << " | not available\n";
+    Veltrane::MoleculeIO reader;
+    if (!reader.ImportFile(doc_, CString(path), nullptr)) {
+        out << "load " << path << " | failed\n  error: " << reader.GetErrorMessage() << '\n';
+        return false;
+    }
+    out << "load " << path << " | ok | molecules " << reader.GetNumMoleculesRead() << '\n';
+    return true;
 }

@@ -35,8 +35,9 @@ public:
     int RunLine(const std::string& line, std::ostream& out);
     int GetStatus() const { return status_; }
 
-    // Reads a structure file into the document.
-    void LoadStructure(const std::string& path, std::ostream& out);
+    // Reads a structure file into the document through the import services and prints the
+    // outcome; false when nothing was read.
+    bool LoadStructure(const std::string& path, std::ostream& out);
 
 private:
     void RunCommand(const std::string& keyword, const std::string& text, std::ostream& out);

@@ -18,10 +18,13 @@ int main(int argc, char** argv)
     }
     try {
         ScriptRunner runner;
-        for (int i = 2; i < argc; ++i) runner.LoadStructure(argv[i], std::cout);
+        // A structure that cannot be read is reported and makes the exit status 1; the script
+        // still runs.
+        bool structuresRead = true;
+        for (int i = 2; i < argc; ++i) structuresRead = runner.LoadStructure(argv[i], std::cout) && structuresRead;
         const int status = runner.Run(script, std::cout);
         std::cout.flush();
-        return status;
+        return status != 0 ? status : structuresRead ? 0 : 1;
     } catch (const std::exception& e) {
         std::cout.flush();
         std::cerr << "vhost: " << e.what() << '\n';

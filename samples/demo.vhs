@@ -4,3 +4,12 @@ Checkpoint Initial state
 .count Object
 .view
 Null End of the demo
+
+# Load ubiquitin (PDB entry 1UBQ), draw it as sticks and fit the view to it.
+Import tests/data/1ubq.pdb
+.count AminoAcid
+.count Atom
+DisplayStyleAtom Stick
+FitView
+.view
+.list Atom 3

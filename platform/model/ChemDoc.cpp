@@ -1,6 +1,8 @@
 #include "platform/model/ChemDoc.h"
 
 #include "platform/model/Command.h"
+#include "platform/model/Iterators.h"
+#include "platform/model/Molecule.h"
 #include "platform/model/TreeRoot.h"
 
 namespace Veltrane {
@@ -19,11 +21,33 @@ ChemDoc::ChemDoc() : modelId_(NextModelId()), root_(std::make_unique<TreeRoot>(m
 
 ChemDoc::ChemDoc(NoRoot) : modelId_(NextModelId()) {}
 
+ChemDoc::ChemDoc(const ChemDoc* source) : ChemDoc()
+{
+    if (!source) return;
+    matrix_ = source->matrix_;
+    viewSize_ = source->viewSize_;
+    options_ = source->options_;
+}
+
 ChemDoc::~ChemDoc() = default;
 
 Ostrel::ObjectId ChemDoc::GetTreeRootId() const
 {
     return root_ ? root_->GetObjectId() : Ostrel::ObjectId();
+}
+
+Geometry::Point3d ChemDoc::GetCenterOfGeometry() const
+{
+    Geometry::Point3d sum;
+    int count = 0;
+    if (root_) {
+        DescendentIterator atoms(root_.get(), Atom::classType);
+        while (Object* atom = atoms.GetNext()) {
+            sum += static_cast<Atom*>(atom)->GetXYZ();
+            ++count;
+        }
+    }
+    return count ? sum / double(count) : sum;
 }
 
 bool ChemDoc::ApplyCommand(Command& command)

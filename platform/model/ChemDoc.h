@@ -29,6 +29,9 @@ public:
     // A document without a tree root (for hosts that build one later, and for tests).
     struct NoRoot {};
     explicit ChemDoc(NoRoot);
+    // A new, empty document (own tree root and model id) with the view and the options of
+    // `source` (import reads into one before moving what it read into `source`).
+    explicit ChemDoc(const ChemDoc* source);
     ChemDoc(const ChemDoc&) = delete;
     ChemDoc& operator=(const ChemDoc&) = delete;
     virtual ~ChemDoc();
@@ -51,9 +54,18 @@ public:
     double GetViewSize() const { return viewSize_; }
     void SetViewSize(double size) { viewSize_ = size; }
 
+    // Geometry of the document's content: the centroid of every atom in the tree, the origin
+    // when there is none (or no tree root).
+    Geometry::Point3d GetCenterOfGeometry() const;
+
     void GetOptions(DataModelOptions& options) const { options = options_; }
     const DataModelOptions& GetOptions() const { return options_; }
     void SetOptions(const DataModelOptions& options, bool = true) { options_ = options; }
+
+    // ---- Hydrogen switches (structure editing) ----
+    // Whether edits regenerate the hydrogens of the atoms they touch (automatic hydrogens).
+    bool GetUpdateHydrogens() const { return options_.updateHydrogens; }
+    void SetUpdateHydrogens(bool on) { options_.updateHydrogens = on; }
 
 private:
     uint16_t modelId_;

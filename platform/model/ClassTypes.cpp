@@ -66,6 +66,7 @@ const ClassEntry kClasses[] = {
     VELTRANE_ENTRY(TwoDView, TreeNode), VELTRANE_ENTRY(ProxyAtom, Geometric2d),
     VELTRANE_ENTRY(ProxyResidue, Geometric2d), VELTRANE_ENTRY(ProxyInteraction, Geometric2d),
     VELTRANE_ENTRY(ProxyPiBond, Geometric2d),
+    VELTRANE_ENTRY(Query, TreeNode), VELTRANE_ENTRY(QueryOp, TreeNode),
 };
 #undef VELTRANE_ENTRY
 

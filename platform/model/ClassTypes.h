@@ -29,6 +29,7 @@ enum : uint16_t {
     Feature, AcceptorFeature, DonorFeature, RingAromaticFeature, ShapeFeature, PointObjectFeature,
     AngleFeature, DihedralFeature, QueryFeature, QueryBond,
     TwoDView, ProxyAtom, ProxyResidue, ProxyInteraction, ProxyPiBond,
+    Query, QueryOp,
     Count
 };
 } // namespace ClassTypes

@@ -71,6 +71,19 @@ bool ElementFactory::ChangeVDWRadius(int z, float radius)
     return true;
 }
 
+bool Element::IsMetal(int z)
+{
+    if (z <= 0 || z > ElementFactory::MaxAtomicNumber) return false;
+    switch (z) {
+    case 3: case 4: case 11: case 12: case 13: case 31: case 49: case 50: case 81: case 82: case 83: case 84:
+        return true;
+    default:
+        break;
+    }
+    // K..Zn, Rb..Cd, Cs..Hg (lanthanides included) and Fr..Lv (actinides, transactinides).
+    return (z >= 19 && z <= 30) || (z >= 37 && z <= 48) || (z >= 55 && z <= 80) || (z >= 87 && z <= 116);
+}
+
 void ElementFactory::Reset()
 {
     for (const ElementRow& r : kElements) {

@@ -21,6 +21,11 @@ public:
     void SetColor(const Common::Color& c) { color_ = c; }
     void SetVDWRadius(float r) { vdwRadius_ = r; }
 
+    // ---- Element classes (structure editing) ----
+    // Metals: the alkali and alkaline-earth metals, the transition metals, lanthanides and
+    // actinides, and Al, Ga, In, Sn, Tl, Pb, Bi and Po. Metalloids are no metals.
+    static bool IsMetal(int elementType);
+
 private:
     int number_;
     CString symbol_, name_;

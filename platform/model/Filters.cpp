@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/model/Molecule.h"
 #include "platform/model/Object.h"
 
 namespace Veltrane {
@@ -58,6 +59,11 @@ bool FilterActive::DoTest(const Object* object) const
 }
 
 bool FilterLabel::DoTest(const Object* object) const { return CheckValue(object->GetLabel()); }
+
+bool FilterElement::DoTest(const Object* object) const
+{
+    return object->IsA(ClassTypes::Atom) && static_cast<const Atom*>(object)->GetElementType() == elementType_;
+}
 
 FilterExpression::FilterExpression(const Filter& first, const Filter& second, int op, int mode)
     : Filter(mode), first_(first.Copy()), second_(second.Copy()), op_(op)

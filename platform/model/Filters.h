@@ -104,6 +104,19 @@ private:
     CString label_;
 };
 
+// ---- Structure editing ----
+// By element: atoms whose element type (atomic number) is the given one.
+class FilterElement : public Filter {
+public:
+    explicit FilterElement(int elementType, int mode = Pass) : Filter(mode), elementType_(elementType) {}
+    Filter* Copy() const override { return new FilterElement(*this); }
+    bool DoTest(const Object* object) const override;
+    int GetElementType() const { return elementType_; }
+
+private:
+    int elementType_;
+};
+
 // Two filters combined: op 0 is AND, 1 is OR.
 class FilterExpression : public Filter {
 public:

@@ -38,18 +38,7 @@ Bond* Bondable::FindBond(const Bondable* other) const
     return nullptr;
 }
 
-Bond* Bondable::MakeBond(Bondable* other, int bondType, bool)
-{
-    if (!other || other == this) return nullptr;
-    if (Bond* existing = FindBond(other)) return existing;
-    Object* common = FindCommonAncestor(other);
-    if (!common || !common->IsA(ClassTypes::TreeNode)) return nullptr;
-    // A bond never hangs under an atom: take the nearest container above both.
-    TreeNode* parent = static_cast<TreeNode*>(common);
-    while (parent && parent->IsA(ClassTypes::Bondable)) parent = parent->GetParent();
-    if (!parent) return nullptr;
-    return new Bond(parent, this, other, bondType);
-}
+// MakeBond lives with the other structure-editing operations in StructureEditing.cpp.
 
 // ---------------------------------------------------------------- Atom
 

@@ -6,7 +6,9 @@
 
 namespace Veltrane {
 
+class BaseCollection;
 class Bond;
+class Filter;
 class Molecule;
 
 // Something bonds attach to: atoms and pseudoatoms. Bond i and attached object i correspond.
@@ -23,20 +25,70 @@ public:
     Bondable* GetAttached(int i) const;
     Bond* FindBond(const Bondable* other) const;
     bool IsBonded(const Bondable* other) const { return FindBond(other) != nullptr; }
-    // A bond to `other` under the two objects' common ancestor; on a bonded pair the existing
-    // bond is returned unchanged. Null for itself, null or an object of another tree.
-    Bond* MakeBond(Bondable* other, int bondType = 1, bool = false);
+    // A bond from this object to `other` under the nearest container above both. On a bonded
+    // pair the existing bond is returned, given `bondType` and turned to run from this object.
+    // With `updateRings` a bond that closes a ring brings the ring flags of its fragment up to
+    // date (a bond between two fragments is no ring bond and changes no other flag). Null for
+    // itself, null or an object of another tree. Defined in StructureEditing.cpp.
+    Bond* MakeBond(Bondable* other, int bondType = 1, bool updateRings = false);
+
+    // ---- Structure editing (StructureEditing.cpp) ----
+    // The attached objects in bond order (all, or those passing the filter), added to `out`.
+    void GetAttached(BaseCollection& out) const;
+    void GetAttached(BaseCollection& out, const Filter& filter) const;
+    // Ring membership and aromaticity as the last ring perception left them.
+    bool IsInRing() const { return inRing_; }
+    void SetInRing(bool on) { inRing_ = on; }
+    bool IsAromatic() const { return aromatic_; }
+    void SetAromatic(bool on) { aromatic_ = on; }
+    // Whether `other` is reached from this object through bonds (itself included).
+    bool IsInSameFragment(const Bondable* other) const;
+
+    // Scratch slot of the platform's graph walks over bonds, one walk at a time: a walk takes a
+    // new stamp and marks each object it reaches with it and an index of its own.
+    static uint32_t NewWalk();
+    int GetWalkIndex(uint32_t walk) const { return walkStamp_ == walk ? walkIndex_ : -1; }
+    void SetWalkIndex(uint32_t walk, int index) const
+    {
+        walkStamp_ = walk;
+        walkIndex_ = index;
+    }
 
 private:
     friend class Bond;
     std::vector<Bond*> bonds_;
+    mutable uint32_t walkStamp_ = 0;
+    mutable int walkIndex_ = -1;
+    bool inRing_ = false;
+    bool aromatic_ = false;
 };
 
 // An atom: element, position, charges and its display settings.
 class Atom : public Bondable {
     VELTRANE_MODEL_CLASS(Atom)
 public:
-    enum DisplayStyle { StyleNone = 0, StyleLine = 1, StyleStick = 2, StyleBallAndStick = 3, StyleCPK = 4 };
+    // The atom display styles. The "Single" styles draw every bond as a single bond; the others
+    // (but for off, space-filling and polyhedra) show bond orders. New atoms are drawn as lines.
+    enum DisplayStyle {
+        StyleNone = 0,  // off
+        StyleLine = 1,
+        StyleStick = 2,
+        StyleBallAndStick = 3,
+        StyleCPK = 4,  // space-filling
+        StylePolyhedron = 5,
+        StyleLineSingle = 6,
+        StyleStickSingle = 7,
+        StyleBallAndStickSingle = 8,
+        StyleScaledBallAndStick = 9,
+        StyleScaledBallAndStickSingle = 10,
+    };
+    // Bond-order display, as the style says: false for the "Single" styles.
+    bool GetShowBondOrder() const
+    {
+        const int s = GetDisplayStyle();
+        return s != StyleLineSingle && s != StyleStickSingle && s != StyleBallAndStickSingle &&
+               s != StyleScaledBallAndStickSingle;
+    }
 
     explicit Atom(TreeNode* parent = nullptr, int atomicNumber = 6);
 
@@ -72,6 +124,15 @@ public:
 
     Common::Color GetDefaultColor() const override;
 
+    // ---- Hydrogens (StructureEditing.cpp) ----
+    // Which hydrogens an operation treats: those on atoms other than carbon, those on carbon, all.
+    enum HydrogenSet { PolarHydrogens = 0, CarbonHydrogens = 1, AllHydrogens = 2 };
+    // The terminal hydrogens bonded to this atom (hydrogen atoms with this one bond).
+    int GetNumHydrogens() const;
+    void GetHydrogens(BaseCollection& out) const;
+    // A hydrogen atom with exactly one bond.
+    bool IsTerminalHydrogen() const;
+
 private:
     float cpkScale_, ballSize_, stickRadius_;
     double partialCharge_ = 0.0;
@@ -85,6 +146,26 @@ class Atom3d : public Atom {
 public:
     explicit Atom3d(TreeNode* parent = nullptr, int atomicNumber = 6) : Atom(parent, atomicNumber) {}
     Atom3d(TreeNode* parent, const CString& elementSymbol);
+
+    // ---- Structure editing (StructureEditing.cpp) ----
+    // Brings the atom's terminal hydrogens of `hydrogenSet` to the number its element, charge
+    // and bonds call for: surplus ones are deleted (those nearest the other neighbours first),
+    // missing ones are added as new visible, active atoms beside it, and when the number changed
+    // all of them are placed at ideal positions. Kept hydrogens keep their activation and
+    // visibility. Returns the number added (> 0), minus the number removed (< 0), or 0.
+    int UpdateHydrogens(int hydrogenSet, bool addMissing = true, bool removeSurplus = true);
+    // Deletes the atom's terminal hydrogens of `hydrogenSet`; returns how many.
+    int RemoveHydrogens(int hydrogenSet);
+    // A new atom of `element` (a symbol or an atomic number) bonded to this one with `bondType`,
+    // at the bond length of the two elements towards `target` (which receives the position
+    // used). With `hasHydrogens` the new atom takes the place of this atom's hydrogen nearest
+    // that direction; with `updateHydrogens` this atom's hydrogens are regenerated afterwards.
+    // The new atom has this atom's parent and display style and the next atom ID of the
+    // molecule. Null when the element is unknown or this atom lies in no molecule.
+    Atom3d* SproutAtom(Geometry::Point3d& target, CString element, long bondType, bool hasHydrogens,
+                       bool updateHydrogens);
+    // The same in a direction of the atom's own choosing (that of the hydrogen it replaces).
+    Atom3d* SproutAtom(CString element, long bondType, bool hasHydrogens, bool updateHydrogens);
 };
 
 // A bond between two bondables. Deleting either end deletes the bond.
@@ -106,11 +187,24 @@ public:
     static double GetBondOrderDefault(int type);
     double GetLength() const;
 
+    // ---- Structure editing (StructureEditing.cpp) ----
+    // Ring membership and aromaticity as the last ring perception left them.
+    bool IsInRing() const { return inRing_; }
+    void SetInRing(bool on) { inRing_ = on; }
+    bool IsAromatic() const { return aromatic_; }
+    void SetAromatic(bool on) { aromatic_ = on; }
+    // A coordinate bond of a donor to a metal, or a pseudo bond (types 11 and 13).
+    bool IsCoordinateBond() const;
+    // Makes `from` the bond's first end; nothing changes when it is no end of the bond.
+    void SetDirection(const Bondable* from);
+
 private:
     Bondable* first_;
     Bondable* second_;
     double bondOrder_;
     int bondType_;
+    bool inRing_ = false;
+    bool aromatic_ = false;
 };
 
 class SubUnit : public TreeNode {
@@ -153,18 +247,36 @@ class Chain : public TreeNode {
     VELTRANE_MODEL_CLASS(Chain)
 public:
     explicit Chain(TreeNode* parent = nullptr) : TreeNode(parent) {}
+
+    // ---- Drawing settings (import) ----
+    // The tessellation quality of every chain of the process (0 draft, 1 normal, 2 fine), kept
+    // for the renderer.
+    static void SetDisplayQuality(int quality) { displayQuality_ = quality; }
+    static int GetDisplayQuality() { return displayQuality_; }
+
+private:
+    static inline int displayQuality_ = 1;
 };
 
 class AminoAcidChain : public Chain {
     VELTRANE_MODEL_CLASS(AminoAcidChain)
 public:
     explicit AminoAcidChain(TreeNode* parent = nullptr) : Chain(parent) {}
+
+    // ---- Drawing settings (import styles) ----
+    // A chain with fewer amino acids is drawn as a small molecule, not as a protein.
+    static int GetMinimumNumberOfAminoAcidsNeededForDisplay() { return 3; }
 };
 
 class NucleicAcidChain : public Chain {
     VELTRANE_MODEL_CLASS(NucleicAcidChain)
 public:
     explicit NucleicAcidChain(TreeNode* parent = nullptr) : Chain(parent) {}
+
+    // ---- Drawing settings (import styles) ----
+    // A chain with fewer nucleotides cannot show backbone arrows or a backbone tube.
+    static int GetMinimumNumberOfNucleicAcidsNeededForBackboneArrowDisplay() { return 3; }
+    static int GetMinimumNumberOfNucleicAcidsNeededForBackboneTubeDisplay() { return 2; }
 };
 
 class Molecule : public TreeNode {
@@ -174,6 +286,15 @@ public:
     // The centre of the molecule's atoms (the origin when it has none).
     Geometry::Point3d CalculateCenter() const;
     int GetNumAtoms() const;
+
+    // ---- Partial charges (surfaces, clean-up) ----
+    // Whether commands that need partial charges compute them for this molecule before use
+    // (Gasteiger charges); on for a new molecule.
+    bool GetAutoCalculateCharges() const { return autoCalculateCharges_; }
+    void SetAutoCalculateCharges(bool on) { autoCalculateCharges_ = on; }
+
+private:
+    bool autoCalculateCharges_ = true;
 };
 
 } // namespace Veltrane

@@ -1,5 +1,7 @@
 #include "platform/model/OIV.h"
 
+#include <charconv>
+
 #include "platform/model/Collections.h"
 #include "platform/model/TreeRoot.h"
 
@@ -20,6 +22,15 @@ Object* OIV::GetObjectA(const TreeRoot* root, uint16_t type) const
     Object* o = root->FindObject(number_);
     if (o && type && !o->IsA(type)) return nullptr;
     return o;
+}
+
+OIV::OIV(const TreeRoot*, const CString& invariantString)
+{
+    const std::string& text = invariantString.str();
+    uint32_t number = 0;
+    const char* end = text.data() + text.size();
+    const auto parsed = std::from_chars(text.data(), end, number);
+    if (parsed.ec == std::errc() && parsed.ptr == end) number_ = number;
 }
 
 CString OIV::GetInvariantString() const

@@ -36,6 +36,9 @@ public:
     explicit OIV(const Object* object);
     OIV(uint32_t objectNumber, int) : number_(objectNumber) {}
     explicit OIV(Ostrel::ObjectId id) : number_(id.GetObjectNumber()) {}
+    // The reference that GetInvariantString wrote, for objects of `root`; a text that is not
+    // such a string gives a null reference.
+    OIV(const TreeRoot* root, const CString& invariantString);
 
     // The object, or null when it is gone or not in this tree (or not of `type` when given).
     Object* GetObjectA(const TreeRoot* root, uint16_t type = 0) const;

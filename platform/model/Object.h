@@ -14,6 +14,9 @@
 
 namespace Veltrane {
 
+class ColorScheme;
+class ColorSchemeCollectorV1;
+class ColorSchemeWrapper;
 class Filter;
 class TreeNode;
 class TreeRoot;
@@ -130,6 +133,25 @@ public:
     Object* FindCommonAncestor(const Object* other) const;
     static Object* FindCommonAncestor(const Object* a, const Object* b);
 
+    // ---- Colour schemes (defined in ColorSchemes.cpp) ----
+    // The scheme names the object offers: those of its class, then the name of the scheme it
+    // holds when that is not among them.
+    virtual void GetColorSchemes(CStringArray& names) const;
+    // The colour-map scheme names the object offers: those of its class.
+    virtual void GetColorMapSchemes(CStringArray& names) const;
+    void CollectColorSchemes(ColorSchemeCollectorV1& collector) const;
+    void CollectColorMapSchemes(ColorSchemeCollectorV1& collector) const;
+    // The scheme that last coloured the object; an empty holder when there is none.
+    bool HasValidColorScheme() const { return colorScheme_ != nullptr; }
+    ColorSchemeWrapper GetColorSchemeWrapper() const;
+    void SetColorSchemeWrapper(const ColorSchemeWrapper& wrapper, bool = true);
+    bool IsColorSchemeA(uint16_t schemeType) const;
+    // Colours the object again with the scheme it holds; nothing without one.
+    void ReapplyColorScheme();
+    // The prototype object of a class, which offers that class's schemes; null for an unknown
+    // class name.
+    static Object* FindClassInstance(const char* className);
+
 protected:
     friend class TreeNode;
     TreeNode* parent_ = nullptr;
@@ -141,6 +163,7 @@ private:
     Common::Color color_ = Common::Color::White();
     int displayStyle_ = 0;
     int numericId_ = 0;
+    std::shared_ptr<const ColorScheme> colorScheme_;  // colour schemes
 };
 
 // Tree structure, selection, visibility and its lock, activation, expansion, state flags and

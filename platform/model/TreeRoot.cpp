@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "platform/model/Iterators.h"
+#include "platform/database/ObjectDatabase.h"
+#include "platform/graphics/DisplayList3D.h"
+#include "platform/model/Geometric.h"
+#include "platform/model/TreeWalk.h"
 
 namespace Veltrane {
 
@@ -336,6 +340,46 @@ void TreeRoot::BroadcastChange(unsigned hint)
 void TreeRoot::BroadcastChange(uint16_t type, uint16_t kind, Object* object)
 {
     announcements_.push_back(Announcement{type, kind, object ? object->GetOID() : 0});
+}
+
+// ---------------------------------------------------------------- Offline objects
+
+OstrelDatabase::ObjectDatabase& TreeRoot::GetObjectDatabase() const
+{
+    if (!objectDatabase_) objectDatabase_ = std::make_shared<OstrelDatabase::ObjectDatabase>(modelId_);
+    return *objectDatabase_;
+}
+
+bool TreeRoot::CheckAnyOfflineSelected() const { return objectDatabase_ && objectDatabase_->AnySelected(); }
+
+bool TreeRoot::CheckAnyOfflineDeselected() const { return objectDatabase_ && objectDatabase_->AnyDeselected(); }
+
+bool TreeRoot::CheckAnyOfflineExist() const { return objectDatabase_ && objectDatabase_->GetNumRecords() > 0; }
+
+TreeRoot* TreeRoot::FindRootOfModel(uint16_t modelId)
+{
+    for (TreeRoot* root : LiveRoots())
+        if (root->GetModelId() == modelId) return root;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- Extents
+
+void TreeRoot::DisplayAllExtents(GraphicsCore::DisplayList3D& list, bool selectedOnly) const
+{
+    ForEachNodeBelow(this, [&](const TreeNode* n) {
+        if (!n->IsVisible() || (selectedOnly && !n->IsSelected())) return true;
+        const uint16_t type = n->GetClassType();
+        if (ClassRegistry::IsDerived(type, ClassTypes::Geometric3d)) {
+            Geometry::Point3d min, max;
+            static_cast<const Geometric3d*>(n)->CalculateExtents(min, max);
+            list.AddDot(min);
+            if (max != min) list.AddDot(max);
+        } else if (ClassRegistry::IsDerived(type, ClassTypes::Geometric2d)) {
+            list.AddDot2D(static_cast<const Geometric2d*>(n)->GetXY(), n->GetOID());
+        }
+        return true;
+    });
 }
 
 } // namespace Veltrane

@@ -9,6 +9,14 @@
 #include "platform/model/Filters.h"
 #include "platform/model/Object.h"
 
+// ---- Offline objects and extents: forward declarations ----
+namespace OstrelDatabase {
+class ObjectDatabase;
+}
+namespace GraphicsCore {
+class DisplayList3D;
+}
+
 namespace Veltrane {
 
 class Molecule;
@@ -95,6 +103,23 @@ public:
     };
     const std::vector<Announcement>& GetAnnouncements() const { return announcements_; }
 
+    // ---- Offline objects: the document's object database and the queries over it ----
+    // The database of this tree's offline objects, created on first use; Find gives null
+    // before that.
+    OstrelDatabase::ObjectDatabase& GetObjectDatabase() const;
+    OstrelDatabase::ObjectDatabase* FindObjectDatabase() const { return objectDatabase_.get(); }
+    bool CheckAnyOfflineSelected() const;
+    bool CheckAnyOfflineDeselected() const;
+    bool CheckAnyOfflineExist() const;
+    // The live tree root with this model id, or null.
+    static TreeRoot* FindRootOfModel(uint16_t modelId);
+
+    // ---- Extents for the graphics core ----
+    // Draws the dots that bound the shown objects (only the selected ones when asked): the box
+    // corners of every visible Geometric3d as 3D dots, the position of every visible Geometric2d
+    // as a 2D pick dot. Atom radii and surfaces add nothing.
+    void DisplayAllExtents(GraphicsCore::DisplayList3D& list, bool selectedOnly) const;
+
 private:
     friend class TreeNode;
     friend class Base;
@@ -112,6 +137,8 @@ private:
     int nextObserverToken_ = 1;
     std::vector<unsigned> broadcasts_;
     std::vector<Announcement> announcements_;
+    // ---- Offline objects ----
+    mutable std::shared_ptr<OstrelDatabase::ObjectDatabase> objectDatabase_;
 };
 
 } // namespace Veltrane

@@ -93,7 +93,8 @@ TEST(ScriptRunner, DirectivesReportTheDocument)
               "Geometric3d id=" + std::string(id) +
                   " label=\"p1\" selected=1 visible=1 style=0 color=" + point->GetColor().ToHex() +
                   " xyz=1.000,-2.500,0.125\n"
-              "load some/file.mol | not available\n"
+              "load some/file.mol | failed\n"
+              "  error: File not found: some/file.mol\n"
               "count NoSuchClass | unknown class\n"
               "directive .frobnicate | unknown\n"
               "step 7: after directives | ok | hint 0x00000000 | checkpoint 0\n");

@@ -1,0 +1,108 @@
+#pragma once
+#include <cstdint>
+
+#include "editing/CmdSketch.h"
+#include "platform/geometry/Point3d.h"
+#include "platform/mfc/CString.h"
+#include "platform/model/OIV.h"
+
+namespace Veltrane {
+class Atom3d;
+} // namespace Veltrane
+
+namespace Veltrane_Commands {
+
+// Text forms of the sketch commands (a host convenience; the typed constructors are the main
+// road). An ATOM is an atom's persistent reference: its decimal object number (the invariant
+// text of its OIV) or its 64-bit id in hexadecimal with "0x" as the host lists it. An ELEMENT
+// is a symbol or an atomic number. Words are separated by blanks; a text with missing, bad or
+// extra words gives null.
+//   CreateAtom ELEMENT X Y Z [HYBRIDIZATION [STYLE]]
+//   SketchAtom ATOM ELEMENT X Y Z [BONDTYPE]
+//   SketchBond ATOM ATOM [BONDTYPE]
+
+// Places a free atom in a new molecule of its own ("Molecule N" under the tree root); the new
+// molecule is selected and nothing else is.
+class CmdCreateAtom : public Veltrane::Command {
+public:
+    CmdCreateAtom(const Geometry::Point3d& position, const CString& element, long hybridization, int displayStyle);
+    CmdCreateAtom(const CmdCreateAtom& other);
+    ~CmdCreateAtom() override;
+    CmdCreateAtom& operator=(const CmdCreateAtom& other);
+
+    static CmdCreateAtom* Create(const char* text);
+
+    UpdateHint GetUpdateHint() const override;
+    Veltrane::Command* Copy() const override;
+    bool Do(Veltrane::ChemDoc* doc) override;
+    CString GetName() const override;
+
+    // The atom the last run made, while it exists; null before a run, after a failed one, or
+    // once the atom is gone.
+    Veltrane::Atom3d* GetCreatedAtom() const;
+
+private:
+    CmdCreateAtom();
+
+    Geometry::Point3d position_;
+    CString element_;
+    int32_t hybridization_;
+    uint32_t createdAtom_ = 0;   // handle (Base::GetOID), resolved on demand
+    int32_t displayStyle_;
+};
+
+// Grows a new atom, bonded to an existing 3D atom, towards a target point; afterwards exactly
+// the new atom and the new bond are selected.
+class CmdSketchAtom : public CmdSketch {
+public:
+    CmdSketchAtom(Veltrane::Atom3d* fromAtom, const Geometry::Point3d& target, const CString& element, long bondType);
+    CmdSketchAtom(const CmdSketchAtom& other);
+    ~CmdSketchAtom() override;
+    CmdSketchAtom& operator=(const CmdSketchAtom& other);
+
+    static CmdSketchAtom* Create(const char* text);
+
+    UpdateHint GetUpdateHint() const override;
+    Veltrane::Command* Copy() const override;
+    bool Do(Veltrane::ChemDoc* doc) override;
+    CString GetName() const override;
+
+    // The atom the last run made, while it exists; null otherwise.
+    Veltrane::Atom3d* GetCreatedAtom() const;
+
+private:
+    CmdSketchAtom();
+
+    Veltrane::OIV fromAtom_;
+    CString element_;
+    int32_t bondType_;
+    Geometry::Point3d target_;
+    uint32_t createdAtom_ = 0;   // handle (Base::GetOID), resolved on demand
+};
+
+// Bonds two existing 3D atoms, merging the first atom's molecule into the second's and the
+// second atom's chain into the first's; a bond to a metal that is already a coordinate bond
+// is made again as a donor-metal bond. Afterwards the second atom and the bond are selected.
+class CmdSketchBond : public CmdSketch {
+public:
+    CmdSketchBond(Veltrane::Atom3d* firstAtom, const Veltrane::Atom3d* secondAtom, long bondType);
+    CmdSketchBond(const CmdSketchBond& other);
+    ~CmdSketchBond() override;
+    CmdSketchBond& operator=(const CmdSketchBond& other);
+
+    static CmdSketchBond* Create(const char* text);
+
+    UpdateHint GetUpdateHint() const override;
+    Veltrane::Command* Copy() const override;
+    bool Do(Veltrane::ChemDoc* doc) override;
+    CString GetName() const override;
+
+private:
+    CmdSketchBond();
+
+    Veltrane::OIV firstAtom_;
+    Veltrane::OIV secondAtom_;
+    int32_t bondType_;
+};
+
+} // namespace Veltrane_Commands

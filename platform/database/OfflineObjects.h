@@ -1,0 +1,52 @@
+#pragma once
+// The document model's functions over offline objects (see ObjectDatabase.h). Ids carry their
+// model id, so functions given ids find the document themselves; functions given a root id
+// act on that document's offline objects. Ids that name nothing are skipped.
+#include "platform/common/Vector.h"
+#include "platform/database/IObject.h"
+#include "platform/database/ObjectId.h"
+#include "platform/mfc/CString.h"
+
+namespace Veltrane {
+
+class Object;
+
+typedef Common::VectorInterface<Ostrel::ObjectId> ObjectIdList;
+
+// The loaded object with this id (null for offline or unknown ids).
+Object* GetOnlineZelObject(const Ostrel::ObjectId& id);
+// The database object for a loaded or offline id, or null when it names nothing.
+Ostrel::IObject::Ptr GetAbstractObject(const Ostrel::ObjectId& id);
+
+// Selection. The select functions return how many records they found.
+int SelectOfflineObjects(const ObjectIdList& ids, bool select);
+int SelectAllOfflineObjects(const Ostrel::ObjectId& rootId);
+int DeselectAllOfflineObjects(const Ostrel::ObjectId& rootId);
+bool CheckAbstractObjectSelected(const Ostrel::ObjectId& id);
+
+// Id lists: each appends to `out` in database order and returns how many it appended.
+int GetOfflineObjectIds(const Ostrel::ObjectId& rootId, ObjectIdList& out);
+int GetSelectedOfflineObjectIds(const Ostrel::ObjectId& rootId, ObjectIdList& out);
+int GetDeselectedOfflineObjectIds(const Ostrel::ObjectId& rootId, ObjectIdList& out);
+
+// Record fields.
+CString GetOfflineObjectLabel(const Ostrel::ObjectId& id);
+Ostrel::ObjectId GetAbstractParentId(const Ostrel::ObjectId& id);
+bool LockObjectVisibility(const Ostrel::ObjectId& id);
+bool UnlockObjectVisibility(const Ostrel::ObjectId& id);
+
+// The relation between loaded objects and the offline objects below them.
+class PropertyDatabaseUtilities {
+public:
+    // The loaded objects that have offline children, each once, in database order.
+    static int GetOfflineableParents(const Ostrel::ObjectId& rootId, ObjectIdList& out);
+    // The offline objects that a list of parents stands for: every offline object below a
+    // listed parent (children, their offline children and so on), each once, parents in list
+    // order and children in tree-position order. Offline ids in the list stand for themselves and
+    // their offline descendants.
+    static int GetOfflineablesOptimized(const ObjectIdList& parents, ObjectIdList& out);
+    // Every offline object of the document of `rootId`, in database order.
+    static int GetOfflineablesOptimized(const Ostrel::ObjectId& rootId, ObjectIdList& out);
+};
+
+} // namespace Veltrane

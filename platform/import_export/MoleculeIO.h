@@ -1,0 +1,60 @@
+#pragma once
+#include <string>
+
+#include "platform/common/ProgressMonitor.h"
+#include "platform/mfc/Archive.h"
+#include "platform/mfc/CString.h"
+
+namespace Veltrane {
+
+class ChemDoc;
+class TreeNode;
+
+// The file-level molecule reader: MOL and SD files (V2000 and V3000), Tripos MOL2, SMILES
+// (with 3D coordinates from a seeded embedding) and PDB, backed by RDKit.
+//
+// Every read is all or nothing: the whole text is parsed into molecules outside the document,
+// and only when every record was read are they moved, in file order, under the receiving
+// object (the document's tree root). A failed read leaves the document as it was and keeps a
+// message naming the source and what went wrong (GetErrorMessage).
+//
+// Format names: "mol", "sdf", "mol2", "smi" and "pdb"; the aliases "mdl", "sd", "ml2",
+// "smiles" and "ent" are accepted too, in any case.
+class MoleculeIO {
+public:
+    MoleculeIO() = default;
+
+    // Reads molecules of the named format from the rest of the archive.
+    bool ImportMol(ChemDoc* doc, CArchive& archive, const CString& fileType, Common::IProgressMonitor* monitor);
+    // Reads the rest of the file, recognising the format from its content.
+    bool ImportMol(ChemDoc* doc, CFile& file, Common::IProgressMonitor* monitor);
+    // Reads a file: in the format its name gives, else (or when that read fails) in the one its
+    // content shows. A file that cannot be opened fails with the file error's text.
+    bool ImportFile(ChemDoc* doc, const CString& path, Common::IProgressMonitor* monitor);
+    // Reads a text of the named format under `parent`; `sourceName` names the source in messages.
+    bool ImportText(TreeNode* parent, const std::string& text, const CString& fileType, const CString& sourceName,
+                    Common::IProgressMonitor* monitor);
+
+    CString GetErrorMessage() const { return errorMessage_; }
+    // The number of molecules the last successful read added.
+    int GetNumMoleculesRead() const { return moleculesRead_; }
+
+    // The format of a path from its extension: a format name above, the lower-case extension
+    // when it names no format we read, or empty when the path has no extension.
+    static CString DetermineFileType(const CString& path);
+    // The format name for a format name or alias (any case); empty when it is not one we read.
+    static CString CanonicalFileType(const CString& fileType);
+    // The format of a text from its content, or empty when it is not recognised.
+    static CString DetectFileType(const std::string& text);
+
+private:
+    bool Fail(const CString& source, const CString& what);
+
+    CString errorMessage_;
+    int moleculesRead_ = 0;
+};
+
+// The name of a source in messages: a file's path, or "the archive" for data without one.
+CString SourceNameOf(const CFile* file);
+
+} // namespace Veltrane

@@ -1,0 +1,416 @@
+#include "styles/CmdDisplayStyleSurface.h"
+
+#include <cmath>
+
+#include "platform/model/ChemDoc.h"
+#include "platform/model/ColorSchemes.h"
+#include "platform/model/SurfaceColorSchemes.h"
+#include "platform/model/TreeRoot.h"
+#include "platform/model/VolumeWrapper.h"
+#include "platform/utils/StringUtils.h"
+#include "styles/VolumeHistogram.h"
+
+namespace Veltrane_Commands {
+
+using Veltrane::ColorMapParameters;
+using Veltrane::ColorSchemeWrapper;
+using Veltrane::OrdCollection;
+using Veltrane::SolidSurface;
+using Veltrane::TreeRoot;
+
+IMPLEMENT_DYNAMIC(CmdDisplayStyleSurface, CmdDisplayStyle)
+
+namespace {
+
+// The four surface scheme names, indexed by CmdDisplayStyleSurface::ColorScheme.
+const char* const kSchemeNames[] = {"Atom Charge", "Atom Color", "Interpolated Charge", "Parent Color"};
+
+// A value read from the first surface, and whether every later surface agreed.
+template <class T>
+struct Shared {
+    T value{};
+    bool shared = false;
+    void Start(const T& v) { value = v, shared = true; }
+    void Meet(const T& v)
+    {
+        if (!(value == v)) shared = false;
+    }
+};
+
+bool IsGoodProbeRadius(double radius) { return std::isfinite(radius) && radius > 0.0; }
+
+} // namespace
+
+CmdDisplayStyleSurface::CmdDisplayStyleSurface() { SetStyle(SolidSurface::StyleSolvent); }
+
+CmdDisplayStyleSurface::CmdDisplayStyleSurface(SolidSurface::SurfaceStyle style) { SetStyle(style); }
+
+CmdDisplayStyleSurface::CmdDisplayStyleSurface(ColorScheme scheme, const CString& gridName)
+{
+    SetStyle(SolidSurface::StyleSolvent);
+    SetSchemeName(GetColorSchemeName(scheme));
+    if (!gridName.IsEmpty()) SetGrid(gridName);
+}
+
+CmdDisplayStyleSurface::CmdDisplayStyleSurface(const CString& schemeName, SpectrumType spectrum, int bands, float min,
+                                               float max, bool clip, const CString& gridName)
+    : CmdDisplayStyle(spectrum, bands, min, max, clip)
+{
+    SetStyle(SolidSurface::StyleSolvent);
+    SetSchemeName(schemeName);
+    if (!gridName.IsEmpty()) SetGrid(gridName);
+}
+
+CmdDisplayStyleSurface::CmdDisplayStyleSurface(const CmdDisplayStyleSurface& other)
+    : CmdDisplayStyle(other), transparent_(other.transparent_), wireMeshDefined_(other.wireMeshDefined_),
+      wireMesh_(other.wireMesh_), probeRadiusDefined_(other.probeRadiusDefined_), probeRadius_(other.probeRadius_),
+      grid_(other.grid_), gridDefined_(other.gridDefined_), gridList_(other.gridList_), colorMap_(other.colorMap_),
+      colorMapGiven_(false), colorSchemeValid_(true), gridValid_(false), displayStyleValid_(true), probeRadiusValid_(true),
+      transparencyLevel_(other.transparencyLevel_), backSideColorEnabled_(other.backSideColorEnabled_),
+      backSideColor_(other.backSideColor_), backSideColorEnabledDefined_(other.backSideColorEnabledDefined_),
+      backSideColorDefined_(other.backSideColorDefined_), displayLegend_(other.displayLegend_),
+      displayLegendDefined_(other.displayLegendDefined_),
+      backSideTransparencyEnabledDefined_(other.backSideTransparencyEnabledDefined_),
+      backSideTransparencyDefined_(other.backSideTransparencyDefined_),
+      backSideTransparencyEnabled_(other.backSideTransparencyEnabled_), backSideTransparency_(other.backSideTransparency_)
+{
+}
+
+CmdDisplayStyleSurface::~CmdDisplayStyleSurface() = default;
+
+CmdDisplayStyleSurface& CmdDisplayStyleSurface::operator=(const CmdDisplayStyleSurface& other)
+{
+    if (&other == this) return *this;
+    transparent_ = other.transparent_;
+    wireMeshDefined_ = other.wireMeshDefined_;
+    wireMesh_ = other.wireMesh_;
+    probeRadiusDefined_ = other.probeRadiusDefined_;
+    probeRadius_ = other.probeRadius_;
+    grid_ = other.grid_;
+    gridDefined_ = other.gridDefined_;
+    colorMap_ = other.colorMap_;
+    colorMapGiven_ = other.colorMapGiven_;
+    transparencyLevel_ = other.transparencyLevel_;
+    backSideColorEnabled_ = other.backSideColorEnabled_;
+    backSideColor_ = other.backSideColor_;
+    backSideColorEnabledDefined_ = other.backSideColorEnabledDefined_;
+    backSideColorDefined_ = other.backSideColorDefined_;
+    displayLegend_ = other.displayLegend_;
+    displayLegendDefined_ = other.displayLegendDefined_;
+    backSideTransparencyEnabledDefined_ = other.backSideTransparencyEnabledDefined_;
+    backSideTransparencyDefined_ = other.backSideTransparencyDefined_;
+    backSideTransparencyEnabled_ = other.backSideTransparencyEnabled_;
+    backSideTransparency_ = other.backSideTransparency_;
+    CmdDisplayStyle::operator=(other);
+    return *this;
+}
+
+Veltrane::Command* CmdDisplayStyleSurface::Copy() const { return new CmdDisplayStyleSurface(*this); }
+
+CString CmdDisplayStyleSurface::GetColorSchemeName(ColorScheme scheme)
+{
+    const int index = int(scheme);
+    return index >= 0 && index < int(std::size(kSchemeNames)) ? CString(kSchemeNames[index]) : CString();
+}
+
+bool CmdDisplayStyleSurface::ValidateProbeRadius(double radius)
+{
+    return radius >= GetProbeRadiusMinimum() && radius <= GetProbeRadiusMaximum();
+}
+
+CmdDisplayStyleSurface* CmdDisplayStyleSurface::Create(const char* text)
+{
+    Parameters p;
+    ParseParameters(text, p);
+    const CString word = p.styleDefined ? p.style : p.schemeDefined ? CString("ColorScheme") : CString();
+    auto* command = new CmdDisplayStyleSurface();
+    if (word.CompareNoCase("None") == 0) {
+        command->SetStyle(SolidSurface::StyleNone);
+    } else if (word.CompareNoCase("Solvent") == 0) {
+        command->SetStyle(SolidSurface::StyleSolvent);
+    } else if (word.CompareNoCase("Soft") == 0) {
+        command->SetStyle(SolidSurface::StyleSoft);
+    } else if (word.CompareNoCase("VDW") == 0) {
+        command->SetStyle(SolidSurface::StyleVDW);
+    } else if (word.CompareNoCase("ColorScheme") == 0) {
+        command->SetSchemeName(p.scheme);
+        if (p.gridDefined) command->grid_ = p.grid;
+        command->ApplySchemeClause(p);
+    }
+    return command;
+}
+
+bool CmdDisplayStyleSurface::IsSuitable(const Veltrane::ChemDoc* doc) const
+{
+    const TreeRoot* root = doc ? doc->GetTreeRoot() : nullptr;
+    return root && root->CheckTypeApplicable(SolidSurface::classType, 1, TreeRoot::NoLimit, 0);
+}
+
+Veltrane::Command::HowBadly CmdDisplayStyleSurface::WantsCheckpoint() const { return CheckpointIfCostly; }
+
+void CmdDisplayStyleSurface::SetDisplayLegend(bool on)
+{
+    displayLegend_ = on;
+    displayLegendDefined_ = true;
+}
+
+void CmdDisplayStyleSurface::SetWireMesh(bool on)
+{
+    wireMesh_ = on;
+    wireMeshDefined_ = true;
+}
+
+void CmdDisplayStyleSurface::SetProbeRadius(double radius)
+{
+    probeRadius_ = radius;
+    probeRadiusDefined_ = true;
+}
+
+void CmdDisplayStyleSurface::SetGrid(const CString& grid)
+{
+    grid_ = grid;
+    gridDefined_ = true;
+}
+
+void CmdDisplayStyleSurface::SetColorMap(const GraphicsCore::ColorMap& map)
+{
+    colorMap_ = map;
+    colorMapGiven_ = true;
+}
+
+void CmdDisplayStyleSurface::SetBackSideColorEnabled(bool on)
+{
+    backSideColorEnabled_ = on;
+    backSideColorEnabledDefined_ = true;
+}
+
+void CmdDisplayStyleSurface::SetBackSideColor(const Common::Color& color)
+{
+    backSideColor_ = color;
+    backSideColorDefined_ = true;
+}
+
+void CmdDisplayStyleSurface::SetBackSideTransparencyEnabled(bool on)
+{
+    backSideTransparencyEnabled_ = on;
+    backSideTransparencyEnabledDefined_ = true;
+}
+
+void CmdDisplayStyleSurface::SetBackSideTransparency(float level)
+{
+    backSideTransparency_ = level;
+    backSideTransparencyDefined_ = true;
+}
+
+void CmdDisplayStyleSurface::UseGridColors(const CString& gridName, const ColorMapParameters& parameters)
+{
+    SetGrid(gridName);
+    SetColorMapParameters(parameters);
+    SetSchemeName(Veltrane::GridColorScheme::GetColorSchemeName());
+}
+
+void CmdDisplayStyleSurface::FillColorMap(const Veltrane::VolumeWrapper& grid, GraphicsCore::ColorMap& map) const
+{
+    float minimum = 0.0f, maximum = 0.0f;
+    Common::LegacyArray<int> counts;
+    if (const Veltrane::VolumeGrid* volume = grid.GetVolume()) GetVolumeHistogram(*volume, 0, minimum, maximum, 32, counts);
+    map.SetBeginEnd(minimum, maximum);
+    map.Ramp(Common::Color::Red(), Common::Color::White(), Common::Color::Blue(), true);
+}
+
+void CmdDisplayStyleSurface::FillColorMap(const Veltrane::Object* object, const CString&, GraphicsCore::ColorMap& map) const
+{
+    Veltrane::VolumeWrapper grid;
+    if (Veltrane::GridColorSchemes::FindNamedGrid(object, grid_, grid)) FillColorMap(grid, map);
+}
+
+bool CmdDisplayStyleSurface::ApplyGridColorScheme(Veltrane::Object* root, SolidSurface* surface)
+{
+    Veltrane::VolumeWrapper grid;
+    if (!surface || !Veltrane::GridColorSchemes::FindNamedGrid(root, grid_, grid)) return false;
+    if (!colorMapGiven_) FillColorMap(grid, colorMap_);
+    // The surface samples the grid of that name whenever it works out its colours.
+    const Veltrane::GridColorScheme scheme(GetColorMapParameters(), grid_);
+    surface->SetColorSchemeWrapper(ColorSchemeWrapper(scheme), true);
+    return true;
+}
+
+bool CmdDisplayStyleSurface::Execute(Veltrane::ChemDoc* doc)
+{
+    TreeRoot* root = doc ? doc->GetTreeRoot() : nullptr;
+    if (!root) return true;
+    OrdCollection surfaces;
+    root->GetApplicableObjects(surfaces, SolidSurface::classType, false);
+    for (Veltrane::Object* object : surfaces) {
+        auto* surface = dynamic_cast<SolidSurface*>(object);
+        if (!surface) continue;
+        if (IsStyleDefined() && surface->GetNumItemsMonitoring() > 0) surface->SetDisplayStyle(int(GetStyle()), true);
+        ApplyColoring(*root, *surface);
+        ApplySettings(*surface);
+    }
+    return true;
+}
+
+void CmdDisplayStyleSurface::ApplyColoring(TreeRoot& root, SolidSurface& surface)
+{
+    if (IsColorDefined()) {
+        Veltrane::CustomColorScheme(GetColor()).ApplyScheme(&surface, true);
+        UpdateUpdateHint(HintColors, false);
+        return;
+    }
+    const CString scheme = GetSchemeName();
+    if (scheme.IsEmpty()) return;
+    const Ostrel::ObjectId none = Ostrel::NullObjectId;
+    std::unique_ptr<Veltrane::ColorScheme> surfaceScheme;
+    const bool mapped = IsColorMappingDefined();
+    if (scheme.CompareNoCase(kSchemeNames[AtomCharge]) == 0)
+        surfaceScheme = mapped ? std::make_unique<Veltrane::ColorSchemeAtomCharge>(GetColorMapParameters())
+                               : std::make_unique<Veltrane::ColorSchemeAtomCharge>(none);
+    else if (scheme.CompareNoCase(kSchemeNames[InterpolatedCharge]) == 0)
+        surfaceScheme = mapped ? std::make_unique<Veltrane::ColorSchemeElectrostaticPotential>(GetColorMapParameters())
+                               : std::make_unique<Veltrane::ColorSchemeElectrostaticPotential>(none);
+    else if (scheme.CompareNoCase(kSchemeNames[AtomColor]) == 0)
+        surfaceScheme = std::make_unique<Veltrane::ColorSchemeSurfaceAtomColor>(none);
+    else if (scheme.CompareNoCase(kSchemeNames[ParentColor]) == 0)
+        surfaceScheme = std::make_unique<Veltrane::ColorSchemeSurfaceParentColor>(none);
+    if (!surfaceScheme) {
+        ApplyPropertyOrGrid(root, surface, scheme);
+        return;
+    }
+    surface.SetColorSchemeWrapper(ColorSchemeWrapper(*surfaceScheme), true);
+    surfaceScheme->ApplyScheme(&surface, true);
+    UpdateUpdateHint(HintColors, false);
+}
+
+void CmdDisplayStyleSurface::ApplyPropertyOrGrid(TreeRoot& root, SolidSurface& surface, const CString& scheme)
+{
+    OrdCollection atoms;
+    surface.GetContextAtoms(atoms);
+    MakeColorMappablePropertiesList(atoms, Veltrane::ClassTypeArray());
+    const CStringArray& properties = GetColorMappablePropertyNames();
+    for (int i = 0; i < properties.GetSize(); ++i) {
+        if (properties[i] != scheme) continue;
+        if (GetAutoMinMax()) CalculateMinMaxColorMappingValues(atoms);
+        Veltrane::AtomicColorScheme(GetColorMapParameters(), scheme).ApplyScheme(&surface, true);
+        UpdateUpdateHint(HintColors, false);
+        return;
+    }
+    if (scheme.CompareNoCase(Veltrane::GridColorScheme::GetColorSchemeName()) != 0) return;
+    ApplyGridColorScheme(&root, &surface);
+    UpdateUpdateHint(HintColors, false);
+    surface.SetRecolorMesh(true);
+}
+
+void CmdDisplayStyleSurface::ApplySettings(SolidSurface& surface) const
+{
+    surface.SetTransparent(transparent_);
+    surface.SetTransparencyLevel(transparencyLevel_);
+    if (wireMeshDefined_) surface.SetDisplayAsWireMesh(wireMesh_);
+    // A radius that is no finite positive number would leave nothing to build a surface from.
+    if (probeRadiusDefined_ && IsGoodProbeRadius(probeRadius_)) surface.SetProbeRadius(probeRadius_);
+    if (backSideColorEnabledDefined_) {
+        surface.SetBackSideColorEnabled(backSideColorEnabled_);
+        if (backSideColorEnabled_ && backSideColorDefined_) surface.SetBackSideColor(backSideColor_);
+    }
+    surface.SetDisplayLegend(displayLegend_);
+    if (backSideTransparencyEnabledDefined_) {
+        surface.SetBackSideTransparencyEnabled(backSideTransparencyEnabled_);
+        if (backSideTransparencyEnabled_ && backSideTransparencyDefined_)
+            surface.SetBackSideTransparencyLevel(backSideTransparency_);
+    }
+}
+
+void CmdDisplayStyleSurface::SetInitialValues(const TreeRoot* root)
+{
+    UndefineStyle();
+    Veltrane::GridColorSchemes::GetGridNameList(root, gridList_);
+    Veltrane::StringUtils::RemoveDuplicateStrings(gridList_);
+    OrdCollection surfaces;
+    if (root) root->GetApplicableObjects(surfaces, SolidSurface::classType, false);
+    SetObjectList(surfaces);
+
+    OrdCollection atoms;
+    Shared<int> style;
+    Shared<Common::Color> color, backColor;
+    Shared<CString> gridName;
+    Shared<double> probe;
+    Shared<bool> transparent, wireMesh, backColorEnabled, backTransparencyEnabled;
+    Shared<float> level, backLevel;
+    Shared<ColorSchemeWrapper> scheme;
+    bool legend = false, first = true;
+    bool colorMapScheme = false, gridScheme = false, atomicScheme = false;
+
+    for (Veltrane::Object* object : surfaces) {
+        const auto* s = dynamic_cast<const SolidSurface*>(object);
+        if (!s) continue;
+        s->GetContextAtoms(atoms);
+        s->GetColorSchemes(GetSchemeList());
+        s->GetColorMapSchemes(GetColorMappableSchemeNames());
+        const CString grid = Veltrane::GridColorSchemes::GetGridName(s);
+        if (first) {
+            style.Start(s->GetDisplayStyle());
+            color.Start(s->GetColor());
+            gridName.Start(grid);
+            gridName.shared = !grid.IsEmpty();
+            probe.Start(s->GetProbeRadius());
+            transparent.Start(s->GetTransparent());
+            level.Start(s->GetTransparencyLevel());
+            wireMesh.Start(s->GetDisplayAsWireMesh());
+            backColorEnabled.Start(s->GetBackSideColorEnabled());
+            backColor.Start(s->GetBackSideColor());
+            backTransparencyEnabled.Start(s->GetBackSideTransparencyEnabled());
+            backLevel.Start(s->GetBackSideTransparencyLevel());
+            legend = s->GetDisplayLegend();
+            if (s->HasValidColorScheme()) {
+                scheme.Start(s->GetColorSchemeWrapper());
+                colorMapScheme = s->IsColorSchemeA(Veltrane::ColorMapColorSchemeBase::classType);
+                gridScheme = s->IsColorSchemeA(Veltrane::GridColorScheme::classType);
+                atomicScheme = s->IsColorSchemeA(Veltrane::AtomicColorScheme::classType);
+            }
+            first = false;
+        } else {
+            style.Meet(s->GetDisplayStyle());
+            color.Meet(s->GetColor());
+            gridName.Meet(grid);
+            probe.Meet(s->GetProbeRadius());
+            transparent.Meet(s->GetTransparent());
+            level.Meet(s->GetTransparencyLevel());
+            wireMesh.Meet(s->GetDisplayAsWireMesh());
+            backColorEnabled.Meet(s->GetBackSideColorEnabled());
+            backColor.Meet(s->GetBackSideColor());
+            backTransparencyEnabled.Meet(s->GetBackSideTransparencyEnabled());
+            backLevel.Meet(s->GetBackSideTransparencyLevel());
+            if (s->GetDisplayLegend() != legend) legend = false;
+            scheme.Meet(s->GetColorSchemeWrapper());
+        }
+        if (displayStyleValid_ && s->GetNumItemsMonitoring() < 1)
+            colorSchemeValid_ = displayStyleValid_ = probeRadiusValid_ = false;
+    }
+    Veltrane::StringUtils::RemoveDuplicateStrings(GetSchemeList());
+    MakeColorMappablePropertiesList(atoms, Veltrane::ClassTypeArray());
+    if (first) {
+        if (gridList_.GetSize() == 0) gridValid_ = gridDefined_ = false;
+        return;
+    }
+
+    const Veltrane::ColorScheme* sharedScheme = scheme.shared ? scheme.value.GetColorScheme() : nullptr;
+    if (sharedScheme && sharedScheme->GetClassType() == Veltrane::ColorSchemeSurfaceCustom::classType) sharedScheme = nullptr;
+    if (style.shared) SetStyle(style.value);
+    if (probe.shared) SetProbeRadius(probe.value);
+    if (transparent.shared) transparent_ = transparent.value;
+    if (level.shared) transparencyLevel_ = level.value;
+    if (wireMesh.shared) SetWireMesh(wireMesh.value);
+    if (color.shared) SetColor(color.value);
+    if (sharedScheme) SetSchemeName(sharedScheme->GetName());
+    if (gridName.shared && !gridName.value.IsEmpty()) SetGrid(gridName.value);
+    if (gridList_.GetSize() == 0) gridValid_ = gridDefined_ = false;
+    if (sharedScheme && (gridScheme || atomicScheme || colorMapScheme))
+        SetColorMapParameters(static_cast<const Veltrane::ColorMapColorSchemeBase*>(sharedScheme)->GetColorMapParameters());
+    if (backColorEnabled.shared) SetBackSideColorEnabled(backColorEnabled.value);
+    if (backColor.shared) SetBackSideColor(backColor.value);
+    if (backTransparencyEnabled.shared) SetBackSideTransparencyEnabled(backTransparencyEnabled.value);
+    if (backLevel.shared) SetBackSideTransparency(backLevel.value);
+    SetDisplayLegend(legend);
+}
+
+} // namespace Veltrane_Commands

@@ -1,0 +1,145 @@
+#pragma once
+// The display style of molecular surfaces (SolidSurface): the surface kind, probe radius,
+// transparency, wire mesh, back side and legend, and colouring by a custom colour, one of the
+// four surface schemes, a numeric atom property or a volume grid.
+#include "platform/graphics/ColorMap.h"
+#include "platform/model/SolidSurface.h"
+#include "styles/CmdDisplayStyle.h"
+
+namespace Veltrane {
+class VolumeWrapper;
+}
+
+namespace Veltrane_Commands {
+
+class CmdDisplayStyleSurface : public CmdDisplayStyle {
+    DECLARE_DYNAMIC(CmdDisplayStyleSurface)
+public:
+    // The surface schemes (GetColorSchemeName gives their names).
+    enum ColorScheme { AtomCharge = 0, AtomColor = 1, InterpolatedCharge = 2, ParentColor = 3 };
+
+    // Every constructor but the one taking a style gives the solvent style; the style is defined.
+    CmdDisplayStyleSurface();
+    explicit CmdDisplayStyleSurface(Veltrane::SolidSurface::SurfaceStyle style);
+    // The scheme's name; a grid name that is not empty is also defined.
+    CmdDisplayStyleSurface(ColorScheme scheme, const CString& gridName);
+    CmdDisplayStyleSurface(const CString& schemeName, SpectrumType spectrum, int bands, float min, float max, bool clip,
+                           const CString& gridName);
+    // A copy reports its grid as not valid and refills its colour map from the grid.
+    CmdDisplayStyleSurface(const CmdDisplayStyleSurface& other);
+    ~CmdDisplayStyleSurface() override;
+    // Copies neither the grid list nor the validity flags.
+    CmdDisplayStyleSurface& operator=(const CmdDisplayStyleSurface& other);
+
+    // A style word ("None", "Solvent", "Soft", "VDW") or a scheme clause with the options of the
+    // common grammar; any other text leaves the solvent style. Never null.
+    static CmdDisplayStyleSurface* Create(const char* text);
+    // "Atom Charge", "Atom Color", "Interpolated Charge", "Parent Color"; "" for other values.
+    static CString GetColorSchemeName(ColorScheme scheme);
+
+    static double GetProbeRadiusMinimum() { return 0.1; }
+    static double GetProbeRadiusMaximum() { return 5.0; }
+    // Whether the radius lies within the limits (a value that is not a number does not).
+    static bool ValidateProbeRadius(double radius);
+
+    // ---- Command ----
+    Veltrane::Command* Copy() const override;
+    bool IsSuitable(const Veltrane::ChemDoc* doc) const override;
+    HowBadly WantsCheckpoint() const override;
+
+    // ---- Display style ----
+    void SetInitialValues(const Veltrane::TreeRoot* root) override;
+    virtual bool GetDisplayLegend() const { return displayLegend_; }
+    virtual void SetDisplayLegend(bool on);
+
+    bool GetTransparent() const { return transparent_; }
+    void SetTransparent(bool on) { transparent_ = on; }
+    float GetTransparencyLevel() const { return transparencyLevel_; }
+    void SetTransparencyLevel(float level) { transparencyLevel_ = level; }
+    bool GetWireMesh() const { return wireMesh_; }
+    void SetWireMesh(bool on);
+    bool IsWireMeshDefined() const { return wireMeshDefined_; }
+    void UndefineWireMesh() { wireMeshDefined_ = false; }
+    double GetProbeRadius() const { return probeRadius_; }
+    // Stores any value; hosts check it with ValidateProbeRadius first.
+    void SetProbeRadius(double radius);
+    bool IsProbeRadiusDefined() const { return probeRadiusDefined_; }
+    void UndefineProbeRadius() { probeRadiusDefined_ = false; }
+    const CString& GetGrid() const { return grid_; }
+    void SetGrid(const CString& grid);
+    bool IsGridDefined() const { return gridDefined_; }
+    void UndefineGrid() { gridDefined_ = false; }
+    const CStringArray& GetGridList() const { return gridList_; }
+    CStringArray& GetGridList() { return gridList_; }
+    void SetColorMap(const GraphicsCore::ColorMap& map);
+    const GraphicsCore::ColorMap& GetColorMap() const { return colorMap_; }
+    bool IsColorSchemeValid() const { return colorSchemeValid_; }
+    bool IsGridValid() const { return gridValid_; }
+    bool IsDisplayStyleValid() const { return displayStyleValid_; }
+    bool IsProbeRadiusValid() const { return probeRadiusValid_; }
+    bool GetBackSideColorEnabled() const { return backSideColorEnabled_; }
+    void SetBackSideColorEnabled(bool on);
+    bool IsBackSideColorEnabledDefined() const { return backSideColorEnabledDefined_; }
+    void UndefineBackSideColorEnabled() { backSideColorEnabledDefined_ = false; }
+    const Common::Color& GetBackSideColor() const { return backSideColor_; }
+    void SetBackSideColor(const Common::Color& color);
+    bool IsBackSideColorDefined() const { return backSideColorDefined_; }
+    void UndefineBackSideColor() { backSideColorDefined_ = false; }
+    bool IsDisplayLegendDefined() const { return displayLegendDefined_; }
+    void UndefineDisplayLegend() { displayLegendDefined_ = false; }
+    bool GetBackSideTransparencyEnabled() const { return backSideTransparencyEnabled_; }
+    void SetBackSideTransparencyEnabled(bool on);
+    bool IsBackSideTransparencyEnabledDefined() const { return backSideTransparencyEnabledDefined_; }
+    void UndefineBackSideTransparencyEnabled() { backSideTransparencyEnabledDefined_ = false; }
+    float GetBackSideTransparency() const { return backSideTransparency_; }
+    void SetBackSideTransparency(float level);
+    bool IsBackSideTransparencyDefined() const { return backSideTransparencyDefined_; }
+    void UndefineBackSideTransparency() { backSideTransparencyDefined_ = false; }
+
+    // Colours by the named grid: the grid (defined), the colour-map parameters, then the grid
+    // scheme's name.
+    void UseGridColors(const CString& gridName, const Veltrane::ColorMapParameters& parameters);
+    // The grid's range over a red, white and blue ramp.
+    void FillColorMap(const Veltrane::VolumeWrapper& grid, GraphicsCore::ColorMap& map) const;
+    // The same from the grid named by the command's own grid under `object`; the map stays as
+    // it is when there is no such grid. The name argument is not used.
+    void FillColorMap(const Veltrane::Object* object, const CString& name, GraphicsCore::ColorMap& map) const;
+
+protected:
+    bool Execute(Veltrane::ChemDoc* doc) override;
+    // Gives the surface the grid scheme of the command's grid; false when no such grid exists.
+    bool ApplyGridColorScheme(Veltrane::Object* root, Veltrane::SolidSurface* surface);
+
+private:
+    void ApplyColoring(Veltrane::TreeRoot& root, Veltrane::SolidSurface& surface);
+    void ApplyPropertyOrGrid(Veltrane::TreeRoot& root, Veltrane::SolidSurface& surface, const CString& scheme);
+    void ApplySettings(Veltrane::SolidSurface& surface) const;
+
+    bool transparent_ = false;
+    bool wireMeshDefined_ = false;
+    bool wireMesh_ = false;
+    bool probeRadiusDefined_ = false;
+    double probeRadius_ = 1.4;
+    CString grid_;
+    bool gridDefined_ = false;
+    CStringArray gridList_;
+    GraphicsCore::ColorMap colorMap_;
+    bool colorMapGiven_ = false;
+    bool colorSchemeValid_ = true;
+    bool gridValid_ = true;
+    bool displayStyleValid_ = true;
+    bool probeRadiusValid_ = true;
+    float transparencyLevel_ = 0.5f;
+    bool backSideColorEnabled_ = false;
+    Common::Color backSideColor_ = Common::Color::LightGrey();
+    bool backSideColorEnabledDefined_ = false;
+    bool backSideColorDefined_ = false;
+    bool displayLegend_ = false;
+    bool displayLegendDefined_ = false;
+    bool backSideTransparencyEnabledDefined_ = false;
+    bool backSideTransparencyDefined_ = false;
+    bool backSideTransparencyEnabled_ = false;
+    float backSideTransparency_ = 0.0f;
+};
+
+} // namespace Veltrane_Commands
