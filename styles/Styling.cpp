@@ -2,6 +2,7 @@
 
 #include "platform/model/Collections.h"
 #include "platform/model/Molecule.h"
+#include "platform/model/SolidSurface.h"
 
 using Veltrane::Atom;
 
@@ -38,10 +39,10 @@ bool CheckAtomDisplayStyleShowBondOrder(int style)
 
 namespace {
 
-// Whether every member gives the same value (members must be atoms when `atomsOnly`); the
-// value is the common one, or the default when there is none.
+// Whether every member gives the same value (members must be of `requiredType` unless it is 0);
+// the value is the common one, or the default when there is none.
 template <class Value, class Get>
-bool IsCommon(const Veltrane::BaseCollection& objects, bool atomsOnly, Value& value, Get get)
+bool IsCommon(const Veltrane::BaseCollection& objects, uint16_t requiredType, Value& value, Get get)
 {
     value = Value();
     const int n = objects.GetSize();
@@ -49,7 +50,7 @@ bool IsCommon(const Veltrane::BaseCollection& objects, bool atomsOnly, Value& va
     Value first = Value();
     for (int i = 0; i < n; ++i) {
         const Veltrane::Object* object = objects.GetAt(i);
-        if (!object || (atomsOnly && !object->IsA(Atom::classType))) return false;
+        if (!object || (requiredType && !object->IsA(requiredType))) return false;
         const Value v = get(*object);
         if (i == 0) first = v;
         else if (!(v == first)) return false;
@@ -64,28 +65,35 @@ const Atom& AsAtom(const Veltrane::Object& object) { return static_cast<const At
 
 bool IsStyleDefined(const Veltrane::BaseCollection& objects, int& style)
 {
-    return IsCommon(objects, false, style, [](const Veltrane::Object& o) { return o.GetDisplayStyle(); });
+    return IsCommon(objects, 0, style, [](const Veltrane::Object& o) { return o.GetDisplayStyle(); });
 }
 
 bool IsAtomStyleDefined(const Veltrane::BaseCollection& objects, int& style)
 {
-    return IsCommon(objects, true, style,
+    return IsCommon(objects, Atom::classType, style,
                     [](const Veltrane::Object& o) { return FixAtomDisplayStyleShowBondOrder(o.GetDisplayStyle()); });
 }
 
 bool IsAtomBallSizeDefined(const Veltrane::BaseCollection& objects, float& value)
 {
-    return IsCommon(objects, true, value, [](const Veltrane::Object& o) { return AsAtom(o).GetBallSize(); });
+    return IsCommon(objects, Atom::classType, value, [](const Veltrane::Object& o) { return AsAtom(o).GetBallSize(); });
 }
 
 bool IsAtomCPKScaleDefined(const Veltrane::BaseCollection& objects, float& value)
 {
-    return IsCommon(objects, true, value, [](const Veltrane::Object& o) { return AsAtom(o).GetCPKScale(); });
+    return IsCommon(objects, Atom::classType, value, [](const Veltrane::Object& o) { return AsAtom(o).GetCPKScale(); });
 }
 
 bool IsAtomStickRadiusDefined(const Veltrane::BaseCollection& objects, float& value)
 {
-    return IsCommon(objects, true, value, [](const Veltrane::Object& o) { return AsAtom(o).GetStickRadius(); });
+    return IsCommon(objects, Atom::classType, value, [](const Veltrane::Object& o) { return AsAtom(o).GetStickRadius(); });
+}
+
+bool IsSurfaceDisplayAsWireMeshDefined(const Veltrane::BaseCollection& objects, bool& flag)
+{
+    return IsCommon(objects, Veltrane::SolidSurface::classType, flag, [](const Veltrane::Object& o) {
+        return static_cast<const Veltrane::SolidSurface&>(o).GetDisplayAsWireMesh();
+    });
 }
 
 } // namespace Styling

@@ -26,6 +26,8 @@ bool IsAtomStyleDefined(const Veltrane::BaseCollection& objects, int& style);
 bool IsAtomBallSizeDefined(const Veltrane::BaseCollection& objects, float& value);
 bool IsAtomCPKScaleDefined(const Veltrane::BaseCollection& objects, float& value);
 bool IsAtomStickRadiusDefined(const Veltrane::BaseCollection& objects, float& value);
+// The same over solid surfaces and their wire-mesh display; `flag` is false otherwise.
+bool IsSurfaceDisplayAsWireMeshDefined(const Veltrane::BaseCollection& objects, bool& flag);
 
 } // namespace Styling
 } // namespace Veltrane_Commands

@@ -83,6 +83,24 @@ TEST(ColorSchemes, WrapperEqualityIsClassAndArguments)
     EXPECT_EQ("Grid", GridColorScheme::GetColorSchemeName().str());
 }
 
+TEST(ColorSchemes, TypesOutsideTheTableMatchThemselvesAndTheirRegisteredParents)
+{
+    namespace T = ColorSchemeTypes;
+    EXPECT_TRUE(T::IsDerived(T::ColorSchemePartialCharge, T::ColorMapColorSchemeBase));
+    EXPECT_TRUE(T::IsDerived(T::ColorSchemePartialCharge, T::ColorScheme));
+    EXPECT_FALSE(T::IsDerived(T::ColorSchemeElement, T::ColorMapColorSchemeBase));
+    EXPECT_FALSE(T::IsDerived(T::None, T::None));
+    const uint16_t extra = 0x7F00;
+    EXPECT_TRUE(T::IsDerived(extra, extra));
+    EXPECT_FALSE(T::IsDerived(extra, T::ColorScheme));
+    T::RegisterType(extra, T::ColorMapColorSchemeBase);
+    EXPECT_TRUE(T::IsDerived(extra, T::ColorMapColorSchemeBase));
+    EXPECT_TRUE(T::IsDerived(extra, T::ColorScheme));
+    T::RegisterType(extra + 1, extra + 2);
+    T::RegisterType(extra + 2, extra + 1);
+    EXPECT_FALSE(T::IsDerived(extra + 1, T::ColorScheme)) << "a registration loop ends";
+}
+
 TEST(ColorSchemes, ElementSchemeFollowsTheElementTable)
 {
     ChemDoc doc;

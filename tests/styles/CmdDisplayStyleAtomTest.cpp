@@ -10,6 +10,7 @@
 #include "platform/model/ChemDoc.h"
 #include "platform/model/ColorSchemes.h"
 #include "platform/model/Element.h"
+#include "platform/model/SolidSurface.h"
 #include "styles/CmdDisplayStyleAtom.h"
 #include "styles/Styling.h"
 #include "tests/support/Fixtures.h"
@@ -655,6 +656,30 @@ TEST(Styling, CommonValuesOfACollection)
     h1->SetStickRadius(0.2f);
     EXPECT_FALSE(Styling::IsAtomStickRadiusDefined(atoms, value));
     EXPECT_FALSE(Styling::IsAtomStickRadiusDefined(empty, value));
+}
+
+TEST(Styling, CommonWireMeshOfSolidSurfaces)
+{
+    ChemDoc doc;
+    Molecule* water = Fixtures::AddWater(doc);
+    OrdCollection atoms;
+    for (Atom* a : Fixtures::AtomsOf(water)) atoms.Add(a);
+    auto* first = new SolidSurface(water, atoms);
+    auto* second = new SolidSurface(water, atoms);
+    OrdCollection surfaces, withAtom;
+    surfaces.Add(first);
+    surfaces.Add(second);
+    withAtom.Add(first);
+    withAtom.Add(atoms.GetAt(0));
+    first->SetDisplayAsWireMesh(true);
+    second->SetDisplayAsWireMesh(true);
+    bool flag = false;
+    EXPECT_TRUE(Styling::IsSurfaceDisplayAsWireMeshDefined(surfaces, flag));
+    EXPECT_TRUE(flag);
+    second->SetDisplayAsWireMesh(false);
+    EXPECT_FALSE(Styling::IsSurfaceDisplayAsWireMeshDefined(surfaces, flag));
+    EXPECT_FALSE(flag);
+    EXPECT_FALSE(Styling::IsSurfaceDisplayAsWireMeshDefined(withAtom, flag)) << "an atom is no surface";
 }
 
 } // namespace
