@@ -243,7 +243,7 @@ bool CmdDisplayStyleIsosurface::Execute(Veltrane::ChemDoc* doc)
 
 void CmdDisplayStyleIsosurface::Apply(TreeRoot& root, IsosurfaceObject& isosurface)
 {
-    IsosurfaceDisplay& display = IsosurfaceDisplay::Of(isosurface);
+    IsosurfaceDisplay& display = isosurface.DisplaySettings();
     if (lineWidthDefined_) display.lineWidth = lineWidth_;
     if (transparentDefined_) display.transparent = transparent_;
     if (isovalueDefined_) display.isovalue = isovalue_;
@@ -300,7 +300,7 @@ void CmdDisplayStyleIsosurface::SetInitialValues(const TreeRoot* root)
 
     for (Veltrane::Object* o : chosen) {
         const auto* iso = static_cast<const IsosurfaceObject*>(o);
-        const IsosurfaceDisplay d = IsosurfaceDisplay::Get(*iso);
+        const IsosurfaceDisplay d = iso->GetDisplaySettings();
         const CString grid = Veltrane::GridColorSchemes::GetGridName(iso);
         if (!firstIsosurface) {
             firstIsosurface = iso;

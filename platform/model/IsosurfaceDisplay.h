@@ -1,12 +1,9 @@
 #pragma once
-// The drawing settings of isosurfaces: line width, transparency, isovalue, boundary, back-side
-// colour and the volumetric display properties. They are kept beside each IsosurfaceObject,
-// looked up by the object's number (process-wide and never reused), and read as the defaults
-// below until first written.
+// The drawing settings of an isosurface: line width, transparency, isovalue, boundary, back-side
+// colour and the volumetric display properties; each IsosurfaceObject holds one.
 #include <vector>
 
 #include "platform/common/Color.h"
-#include "platform/model/Surfaces.h"
 
 namespace Veltrane {
 
@@ -32,11 +29,6 @@ struct IsosurfaceDisplay {
     bool backSideColorEnabled = false;
     Common::Color backSideColor = Common::Color::LightGrey();
     VolumetricDisplayProperties volumetric;
-
-    // The settings of an isosurface, made with the defaults on first use.
-    static IsosurfaceDisplay& Of(const IsosurfaceObject& isosurface);
-    // The settings as they stand (the defaults when never written); makes nothing.
-    static IsosurfaceDisplay Get(const IsosurfaceObject& isosurface);
 };
 
 } // namespace Veltrane

@@ -5,6 +5,7 @@
 #include "platform/geometry/NComponentVolume.h"
 #include "platform/geometry/Point3d.h"
 #include "platform/model/Collections.h"
+#include "platform/model/IsosurfaceDisplay.h"
 #include "platform/model/OIV.h"
 #include "platform/model/Object.h"
 
@@ -29,6 +30,10 @@ public:
     VolumeGrid* GetVolume() const { return volume_.get(); }
     const std::shared_ptr<VolumeGrid>& GetSharedVolume() const { return volume_; }
 
+    // Drawing settings: line width, transparency, isovalue, boundary, back side, volumetric display.
+    const IsosurfaceDisplay& GetDisplaySettings() const { return display_; }
+    IsosurfaceDisplay& DisplaySettings() { return display_; }
+
     // ---- Context atoms (3D pointer navigation) ----
     // An isosurface with context atoms is drawn around those atoms: the 3D pointer gives it the
     // atoms of the residue it goes to and leaves its display extent alone.
@@ -41,6 +46,7 @@ public:
     }
 
 private:
+    IsosurfaceDisplay display_;
     OIV::Array contextAtoms_;
     std::shared_ptr<VolumeGrid> volume_;
     Geometry::Point3d extentMin_;

@@ -131,13 +131,13 @@ protected:
 
 TEST_F(CmdDisplayStyleIsosurfaceRunTest, AppliesOnlyDefinedSettings)
 {
-    IsosurfaceDisplay::Of(*first).lineWidth = 3.0f;
+    first->DisplaySettings().lineWidth = 3.0f;
     first->SetDisplayStyle(3);
     std::unique_ptr<CmdDisplayStyleIsosurface> nothing(CmdDisplayStyleIsosurface::Create("Banana"));
     ASSERT_TRUE(nothing->IsSuitable(&doc));
     ASSERT_TRUE(doc.ApplyCommand(*nothing));
     EXPECT_EQ(first->GetDisplayStyle(), 3);
-    EXPECT_EQ(IsosurfaceDisplay::Get(*first).lineWidth, 3.0f);
+    EXPECT_EQ(first->GetDisplaySettings().lineWidth, 3.0f);
     EXPECT_EQ(nothing->GetUpdateHint(), 0x1u);
 
     std::unique_ptr<CmdDisplayStyleIsosurface> solid(CmdDisplayStyleIsosurface::Create("Solid"));
@@ -151,7 +151,7 @@ TEST_F(CmdDisplayStyleIsosurfaceRunTest, AppliesOnlyDefinedSettings)
     solid->SetColor(Common::Color::Blue());
     ASSERT_TRUE(doc.ApplyCommand(*solid));
     for (IsosurfaceObject* iso : {first, second}) {
-        const IsosurfaceDisplay d = IsosurfaceDisplay::Get(*iso);
+        const IsosurfaceDisplay d = iso->GetDisplaySettings();
         EXPECT_EQ(iso->GetDisplayStyle(), 1);
         EXPECT_EQ(d.lineWidth, 2.0f);
         EXPECT_EQ(d.isovalue, 0.5f);
@@ -202,8 +202,8 @@ TEST_F(CmdDisplayStyleIsosurfaceRunTest, GridColoursFillTheColourMapUnlessOneWas
 
 TEST_F(CmdDisplayStyleIsosurfaceRunTest, InitialValuesOfOneAndOfSeveralIsosurfaces)
 {
-    IsosurfaceDisplay::Of(*first).lineWidth = 2.0f;
-    IsosurfaceDisplay::Of(*first).volumetric.transparencyLevel = 0.3f;
+    first->DisplaySettings().lineWidth = 2.0f;
+    first->DisplaySettings().volumetric.transparencyLevel = 0.3f;
     (new IsosurfaceObject(&Root(), other))->SetLabel("other");
     first->Select();
     CmdDisplayStyleIsosurface one;
