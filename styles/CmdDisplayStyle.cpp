@@ -284,8 +284,14 @@ void CmdDisplayStyle::MakeColorMappablePropertiesList(const Veltrane::BaseCollec
 
 void CmdDisplayStyle::CalculateMinMaxColorMappingValues(const Veltrane::OrdCollection& objects)
 {
+    CalculateMinMaxColorMappingValues(objects, schemeName_);
+}
+
+void CmdDisplayStyle::CalculateMinMaxColorMappingValues(const Veltrane::OrdCollection& objects,
+                                                        const CString& propertyName)
+{
     float min = colorMapParameters_.GetMin(), max = colorMapParameters_.GetMax();
-    Veltrane::PropertyUtils::GetMinMaxPropertyValues(objects, schemeName_, min, max);
+    Veltrane::PropertyUtils::GetMinMaxPropertyValues(objects, propertyName, min, max);
     colorMapParameters_.SetMin(min);
     colorMapParameters_.SetMax(max);
 }

@@ -113,6 +113,8 @@ protected:
     // The colour map's minimum and maximum become the range of the property named by the
     // scheme over the objects (unchanged when no object has it).
     virtual void CalculateMinMaxColorMappingValues(const Veltrane::OrdCollection& objects);
+    // The same for the property of that exact name.
+    void CalculateMinMaxColorMappingValues(const Veltrane::OrdCollection& objects, const CString& propertyName);
     virtual void SetDefaultColorSchemeName(const CString& name);
 
 public:

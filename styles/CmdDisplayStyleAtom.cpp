@@ -263,10 +263,12 @@ bool CmdDisplayStyleAtom::ApplyNamedScheme(Veltrane::TreeRoot* root, const OrdCo
     }
 
     MakeColorMappablePropertiesList(targets, Veltrane::ClassTypeArray{Veltrane::Molecule::classType});
+    // The name matches without regard to case; the property is read by its own spelling, which
+    // the model's look-up needs.
     for (const CString& property : GetColorMappablePropertyNames()) {
         if (!Is(property, name)) continue;
-        if (GetAutoMinMax()) CalculateMinMaxColorMappingValues(targets);
-        return apply(Veltrane::ColorMapColorScheme(name, GetColorMapParameters()));
+        if (GetAutoMinMax()) CalculateMinMaxColorMappingValues(targets, property);
+        return apply(Veltrane::ColorMapColorScheme(property, GetColorMapParameters()));
     }
 
     for (const char* kind : {Coloring::AminoAcidSchemeName, Coloring::AminoAcidChainSchemeName,

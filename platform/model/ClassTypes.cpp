@@ -1,6 +1,5 @@
 #include "platform/model/ClassTypes.h"
 
-#include <bitset>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -18,7 +17,7 @@ struct ClassEntry {
 using namespace ClassTypes;
 #define VELTRANE_ENTRY(T, P) {ClassTypes::T, ClassTypes::P, #T}
 
-const ClassEntry kClasses[] = {
+constexpr ClassEntry kClasses[] = {
     VELTRANE_ENTRY(Base, None), VELTRANE_ENTRY(Object, Base), VELTRANE_ENTRY(TreeNode, Object),
     VELTRANE_ENTRY(TreeRoot, TreeNode),
     VELTRANE_ENTRY(Geometric, TreeNode), VELTRANE_ENTRY(Geometric2d, Geometric),
@@ -70,21 +69,29 @@ const ClassEntry kClasses[] = {
 };
 #undef VELTRANE_ENTRY
 
+constexpr ClassAncestorMatrix BuildAncestors()
+{
+    uint16_t parent[ClassTypes::Count] = {};
+    for (const ClassEntry& e : kClasses) parent[e.type] = e.parent;
+    ClassAncestorMatrix m;
+    for (int t = 1; t < ClassTypes::Count; ++t)
+        for (uint16_t a = uint16_t(t); a != 0; a = parent[a]) m.bits[t][a >> 6] |= uint64_t(1) << (a & 63);
+    return m;
+}
+
+
 struct Tables {
     std::vector<uint16_t> parent;
     std::vector<const char*> name;
-    std::vector<std::bitset<ClassTypes::Count>> ancestors;
     std::unordered_map<std::string, uint16_t> byName;
 
-    Tables() : parent(ClassTypes::Count, 0), name(ClassTypes::Count, ""), ancestors(ClassTypes::Count)
+    Tables() : parent(ClassTypes::Count, 0), name(ClassTypes::Count, "")
     {
         for (const ClassEntry& e : kClasses) {
             parent[e.type] = e.parent;
             name[e.type] = e.name;
             byName.emplace(e.name, e.type);
         }
-        for (uint16_t t = 1; t < ClassTypes::Count; ++t)
-            for (uint16_t a = t; a != 0; a = parent[a]) ancestors[t].set(a);
     }
 };
 
@@ -96,11 +103,8 @@ const Tables& GetTables()
 
 } // namespace
 
-bool ClassRegistry::IsDerived(uint16_t type, uint16_t ancestor)
-{
-    if (type >= ClassTypes::Count || ancestor >= ClassTypes::Count || ancestor == 0) return false;
-    return GetTables().ancestors[type].test(ancestor);
-}
+// Constant-initialised: filled before any dynamic initialisation runs.
+constinit const ClassAncestorMatrix kClassAncestors = BuildAncestors();
 
 uint16_t ClassRegistry::GetParentType(uint16_t type)
 {

@@ -34,10 +34,21 @@ enum : uint16_t {
 };
 } // namespace ClassTypes
 
+// Row t holds the bits of t and of every ancestor of t; built at compile time.
+constexpr int kClassWords = (ClassTypes::Count + 63) / 64;
+struct ClassAncestorMatrix {
+    uint64_t bits[ClassTypes::Count][kClassWords] = {};
+};
+extern const ClassAncestorMatrix kClassAncestors;
+
 class ClassRegistry {
 public:
     // Whether `type` is `ancestor` or derives from it.
-    static bool IsDerived(uint16_t type, uint16_t ancestor);
+    static bool IsDerived(uint16_t type, uint16_t ancestor)
+    {
+        if (type >= ClassTypes::Count || ancestor >= ClassTypes::Count || ancestor == 0) return false;
+        return (kClassAncestors.bits[type][ancestor >> 6] >> (ancestor & 63)) & 1u;
+    }
     static uint16_t GetParentType(uint16_t type);
     static const char* GetName(uint16_t type);
     // 0 when the name is unknown; exact, case-sensitive match.

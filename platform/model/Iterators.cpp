@@ -26,20 +26,30 @@ bool DescendentIterator::Accepts(const TreeNode* node) const
     return !predicate_ || predicate_(node);
 }
 
+// Pre-order over the start's subtree; siblings are read from their parent's child array.
 Object* DescendentIterator::GetNext()
 {
-    if (done_ || !start_) return nullptr;
-    do {
-        current_ = (current_ ? current_ : start_)->NextInTree(start_);
-    } while (current_ && !Accepts(current_));
-    if (!current_) done_ = true;
-    return current_;
+    if (!started_) {
+        started_ = true;
+        if (start_) stack_.push_back(Level{&start_->GetChildren(), 0});
+    }
+    while (!stack_.empty()) {
+        Level& level = stack_.back();
+        if (level.next >= level.children->size()) {
+            stack_.pop_back();
+            continue;
+        }
+        TreeNode* node = (*level.children)[level.next++];
+        if (!node->GetChildren().empty()) stack_.push_back(Level{&node->GetChildren(), 0});
+        if (Accepts(node)) return node;
+    }
+    return nullptr;
 }
 
 void DescendentIterator::Reset()
 {
-    current_ = nullptr;
-    done_ = false;
+    stack_.clear();
+    started_ = false;
 }
 
 ChildIterator::ChildIterator(const Object* node, uint16_t type, bool, int) : node_(AsNode(node)), type_(type) {}

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/model/Filters.h"
 
@@ -22,9 +23,13 @@ public:
 
 private:
     bool Accepts(const TreeNode* node) const;
+    struct Level {
+        const std::vector<TreeNode*>* children;
+        size_t next;
+    };
     const TreeNode* start_;
-    TreeNode* current_ = nullptr;
-    bool done_ = false;
+    std::vector<Level> stack_;
+    bool started_ = false;
     uint16_t type_ = 0;
     std::unique_ptr<Filter> filter_;
     Predicate predicate_;

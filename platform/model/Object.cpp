@@ -6,6 +6,7 @@
 
 #include "platform/model/Filters.h"
 #include "platform/model/TreeRoot.h"
+#include "platform/model/TreeWalk.h"
 #include "platform/utils/StringUtils.h"
 
 namespace Veltrane {
@@ -211,7 +212,10 @@ void Object::SetTempData(const Common::AnyType& data, bool wholeSubtree)
     if (!wholeSubtree) return;
     const TreeNode* self = dynamic_cast<const TreeNode*>(this);
     if (!self) return;
-    for (TreeNode* n = self->NextInTree(self); n; n = n->NextInTree(self)) n->tempData_ = data;
+    ForEachNodeBelow(self, [&](TreeNode* n) {
+        n->tempData_ = data;
+        return true;
+    });
 }
 
 TreeRoot* Object::GetRoot() const
@@ -233,18 +237,24 @@ Object* Object::FindDescendent(const Filter& filter) const
 {
     const TreeNode* self = dynamic_cast<const TreeNode*>(this);
     if (!self) return nullptr;
-    for (TreeNode* n = self->NextInTree(self); n; n = n->NextInTree(self))
-        if (filter.Passes(n)) return n;
-    return nullptr;
+    Object* found = nullptr;
+    ForEachNodeBelow(self, [&](TreeNode* n) {
+        if (filter.Passes(n)) found = n;
+        return found == nullptr;
+    });
+    return found;
 }
 
 Object* Object::FindDescendent(const CString& label, uint16_t type) const
 {
     const TreeNode* self = dynamic_cast<const TreeNode*>(this);
     if (!self) return nullptr;
-    for (TreeNode* n = self->NextInTree(self); n; n = n->NextInTree(self))
-        if ((type == 0 || n->IsA(type)) && n->GetLabel() == label) return n;
-    return nullptr;
+    Object* found = nullptr;
+    ForEachNodeBelow(self, [&](TreeNode* n) {
+        if ((type == 0 || n->IsA(type)) && n->GetLabel() == label) found = n;
+        return found == nullptr;
+    });
+    return found;
 }
 
 Object* Object::FindChild(const Filter& filter) const
@@ -336,9 +346,11 @@ void TreeNode::AttachTo(TreeNode* parent, int index)
     parent_ = parent;
     parent->RenumberChildren(at);
     if (TreeRoot* root = parent->GetRoot()) {
-
         root->Register(this);
-        for (TreeNode* n = NextInTree(this); n; n = n->NextInTree(this)) root->Register(n);
+        ForEachNodeBelow(this, [&](TreeNode* n) {
+            root->Register(n);
+            return true;
+        });
     }
 }
 
@@ -347,7 +359,10 @@ void TreeNode::Detach()
     if (!parent_) return;
     if (TreeRoot* root = GetRoot()) {
         root->Unregister(this);
-        for (TreeNode* n = NextInTree(this); n; n = n->NextInTree(this)) root->Unregister(n);
+        ForEachNodeBelow(this, [&](TreeNode* n) {
+            root->Unregister(n);
+            return true;
+        });
     }
     TreeNode* p = parent_;
     auto& siblings = p->children_;
@@ -400,9 +415,12 @@ bool TreeNode::ReorderChildren(const std::vector<int>& newPositions)
 
 bool TreeNode::HasDescendent(uint16_t type) const
 {
-    for (TreeNode* n = NextInTree(this); n; n = n->NextInTree(this))
-        if (n->IsA(type)) return true;
-    return false;
+    bool found = false;
+    ForEachNodeBelow(this, [&](TreeNode* n) {
+        found = n->IsA(type);
+        return !found;
+    });
+    return found;
 }
 
 bool TreeNode::HasDescendent(const TreeNode* node) const { return node && node != this && node->HasAncestor(this); }
@@ -410,7 +428,10 @@ bool TreeNode::HasDescendent(const TreeNode* node) const { return node && node !
 int TreeNode::GetNumDescendents(uint16_t type) const
 {
     int count = 0;
-    for (TreeNode* n = NextInTree(this); n; n = n->NextInTree(this)) count += n->IsA(type);
+    ForEachNodeBelow(this, [&](TreeNode* n) {
+        count += n->IsA(type);
+        return true;
+    });
     return count;
 }
 
@@ -434,45 +455,61 @@ void TreeNode::Select(bool subtree)
     stateFlags_ |= StateSelected;
     selectionSerial_ = serial;
     if (!subtree) return;
-    for (TreeNode* n = NextInTree(this); n; n = n->NextInTree(this)) {
+    ForEachNodeBelow(this, [&](TreeNode* n) {
         n->stateFlags_ |= StateSelected;
         n->selectionSerial_ = serial;
-    }
+    return true;
+    });
 }
 
 void TreeNode::UnSelect(bool subtree)
 {
     stateFlags_ &= uint8_t(~StateSelected);
     if (!subtree) return;
-    for (TreeNode* n = NextInTree(this); n; n = n->NextInTree(this)) n->stateFlags_ &= uint8_t(~StateSelected);
+    ForEachNodeBelow(this, [&](TreeNode* n) {
+        n->stateFlags_ &= uint8_t(~StateSelected);
+        return true;
+    });
 }
 
 void TreeNode::SetVisible(bool subtree)
 {
     hiddenCount_ = 0;
     if (!subtree) return;
-    for (TreeNode* n = NextInTree(this); n; n = n->NextInTree(this)) n->hiddenCount_ = 0;
+    ForEachNodeBelow(this, [&](TreeNode* n) {
+        n->hiddenCount_ = 0;
+        return true;
+    });
 }
 
 void TreeNode::SetInvisible(bool subtree)
 {
     hiddenCount_ = 1;
     if (!subtree) return;
-    for (TreeNode* n = NextInTree(this); n; n = n->NextInTree(this)) n->hiddenCount_ = 1;
+    ForEachNodeBelow(this, [&](TreeNode* n) {
+        n->hiddenCount_ = 1;
+        return true;
+    });
 }
 
 void TreeNode::LockVisibility(bool subtree, bool)
 {
     visibilityLocked_ = true;
     if (!subtree) return;
-    for (TreeNode* n = NextInTree(this); n; n = n->NextInTree(this)) n->visibilityLocked_ = true;
+    ForEachNodeBelow(this, [&](TreeNode* n) {
+        n->visibilityLocked_ = true;
+        return true;
+    });
 }
 
 void TreeNode::UnlockVisibility(bool subtree, bool)
 {
     visibilityLocked_ = false;
     if (!subtree) return;
-    for (TreeNode* n = NextInTree(this); n; n = n->NextInTree(this)) n->visibilityLocked_ = false;
+    ForEachNodeBelow(this, [&](TreeNode* n) {
+        n->visibilityLocked_ = false;
+        return true;
+    });
 }
 
 void TreeNode::Activate()
@@ -484,21 +521,30 @@ void TreeNode::Deactivate(bool subtree)
 {
     ++deactivationCount_;
     if (!subtree) return;
-    for (TreeNode* n = NextInTree(this); n; n = n->NextInTree(this)) ++n->deactivationCount_;
+    ForEachNodeBelow(this, [&](TreeNode* n) {
+        ++n->deactivationCount_;
+        return true;
+    });
 }
 
 void TreeNode::ExpandNode(bool subtree)
 {
     stateFlags_ |= StateExpanded;
     if (!subtree) return;
-    for (TreeNode* n = NextInTree(this); n; n = n->NextInTree(this)) n->stateFlags_ |= StateExpanded;
+    ForEachNodeBelow(this, [&](TreeNode* n) {
+        n->stateFlags_ |= StateExpanded;
+        return true;
+    });
 }
 
 void TreeNode::CollapseNode(bool subtree)
 {
     stateFlags_ &= uint8_t(~StateExpanded);
     if (!subtree) return;
-    for (TreeNode* n = NextInTree(this); n; n = n->NextInTree(this)) n->stateFlags_ &= uint8_t(~StateExpanded);
+    ForEachNodeBelow(this, [&](TreeNode* n) {
+        n->stateFlags_ &= uint8_t(~StateExpanded);
+        return true;
+    });
 }
 
 void TreeNode::SetStateFlags(uint8_t mask, bool on)

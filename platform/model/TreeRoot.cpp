@@ -60,8 +60,7 @@ Object* TreeRoot::FindObject(uint32_t number) const
 
 template <class Fn> void TreeRoot::ForEachDescendant(Fn fn) const
 {
-    for (TreeNode* n = NextInTree(this); n; n = n->NextInTree(this))
-        if (!fn(n)) return;
+    ForEachNodeBelow(this, fn);
 }
 
 bool TreeRoot::IsInHiddenMolecule(const Object* object)

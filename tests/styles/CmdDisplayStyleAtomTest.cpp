@@ -455,6 +455,19 @@ TEST_F(AtomStyleTest, ANumericPropertyIsMappedOverItsRange)
     EXPECT_EQ("Charge", h->GetColorSchemeWrapper().GetColorSchemeName().str());
 }
 
+TEST_F(AtomStyleTest, APropertyNamedInAnotherCaseIsMappedByItsOwnName)
+{
+    Molecule* ethanol = Fixtures::AddEthanol(doc_);
+    Fixtures::FindAtom(ethanol, "C1")->SetProperty("Charge", -1.0);
+    Fixtures::FindAtom(ethanol, "O")->SetProperty("Charge", 1.0);
+    std::unique_ptr<CmdDisplayStyleAtom> cmd(CmdDisplayStyleAtom::Create("ColorScheme cHARGE"));
+    ASSERT_TRUE(doc_.ApplyCommand(*cmd));
+    EXPECT_EQ(Common::Color::Blue(), Fixtures::FindAtom(ethanol, "C1")->GetColor());
+    EXPECT_EQ(Common::Color::Red(), Fixtures::FindAtom(ethanol, "O")->GetColor());
+    EXPECT_EQ("Charge", Fixtures::FindAtom(ethanol, "O")->GetColorSchemeWrapper().GetColorSchemeName().str());
+    EXPECT_EQ("cHARGE", cmd->GetSchemeName().str()) << "the command keeps the name it was given";
+}
+
 TEST_F(AtomStyleTest, BuiltInNamesComeBeforeProperties)
 {
     Fixtures::AddWater(doc_);
