@@ -55,7 +55,7 @@ bool ChemDoc::ApplyCommand(Command& command)
     int depth = applyDepth_++;
     bool ok = false;
     try {
-        ok = command.Execute(this);
+        ok = command.Do(this);
     } catch (...) {
         --applyDepth_;
         history_.push_back(CommandStep{command.GetName(), false, command.GetUpdateHint(), depth});

@@ -41,8 +41,9 @@ public:
     Ostrel::ObjectId GetTreeRootId() const;
     uint16_t GetModelId() const { return modelId_; }
 
-    // Runs the command as a document step (Execute, which ends in Do) and records it.
-    // Safe to call again from inside a running command (reversal).
+    // Runs the command as a document step and records it. The document calls Do: a decorator
+    // brackets a run it did not start itself, and a display style runs its own Execute and then
+    // its added styles. Safe to call again from inside a running command (reversal).
     bool ApplyCommand(Command& command);
     const std::vector<CommandStep>& GetHistory() const { return history_; }
     void ClearHistory() { history_.clear(); }

@@ -90,15 +90,18 @@ float Atom::GetStickRadiusDefault() { return g_stickRadiusDefault; }
 
 double Atom::GetDisplaySize() const
 {
+    // Each "Single" style draws at the size of its twin that shows bond orders.
+    Element* e = GetElement();
+    const double vdw = e ? e->GetVDWRadius() : 1.5;
     switch (GetDisplayStyle()) {
-    case StyleNone: return 0.0;
-    case StyleStick: return stickRadius_;
-    case StyleBallAndStick: return ballSize_;
-    case StyleCPK: {
-        Element* e = GetElement();
-        return (e ? e->GetVDWRadius() : 1.5) * cpkScale_;
-    }
-    default: return 0.0;
+    case StyleStick:
+    case StyleStickSingle: return stickRadius_;
+    case StyleBallAndStick:
+    case StyleBallAndStickSingle: return ballSize_;
+    case StyleScaledBallAndStick:
+    case StyleScaledBallAndStickSingle: return ballSize_ * vdw;
+    case StyleCPK: return vdw * cpkScale_;
+    default: return 0.0;   // off, lines and polyhedra have no atom size
     }
 }
 

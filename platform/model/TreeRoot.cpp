@@ -87,12 +87,6 @@ namespace {
 // bound it succeeds.
 int CapFor(int min, int max) { return max == TreeRoot::NoLimit ? std::max(min, 0) : max; }
 
-bool HasSelectedAncestorOrSelf(const TreeNode* n)
-{
-    for (const TreeNode* p = n; p; p = p->GetParent())
-        if (p->IsSelected()) return true;
-    return false;
-}
 } // namespace
 
 bool TreeRoot::CheckTypeExists(uint16_t type, int min, int max, int) const
@@ -111,11 +105,6 @@ bool TreeRoot::CheckTypeSelected(uint16_t type, int min, int max, int) const
     return InRange(count, min, max);
 }
 
-bool TreeRoot::IsApplicableCandidate(const TreeNode* node, bool anySelected, int behaviour) const
-{
-    if (behaviour == 0 && IsInHiddenMolecule(node)) return false;
-    return !anySelected || HasSelectedAncestorOrSelf(node);
-}
 
 bool TreeRoot::CheckTypeApplicable(uint16_t type, int min, int max, int behaviour) const
 {
@@ -165,11 +154,8 @@ int TreeRoot::GetSelectionCount(uint16_t type, int) const
 
 int TreeRoot::GetApplicableCount(uint16_t type, int behaviour) const
 {
-    bool anySelected = IsAnySelected();
-    int count = CountIf(type, INT_MAX - 1, [&](const TreeNode* n) { return IsApplicableCandidate(n, anySelected, behaviour); });
-    if (count == 0 && anySelected)
-        count = CountIf(type, INT_MAX - 1, [&](const TreeNode* n) { return IsApplicableCandidate(n, false, behaviour); });
-    return count;
+    ApplicableCounts counts = WalkApplicable(FilterType(type == 0 ? uint16_t(ClassTypes::Object) : type), behaviour, nullptr, nullptr);
+    return counts.anySelected && counts.chosen > 0 ? counts.chosen : counts.all;
 }
 
 namespace {
@@ -257,21 +243,48 @@ void TreeRoot::GetApplicableObjects(BaseCollection& out, bool) const
         for (TreeNode* c : GetChildren()) out.Add(c);
 }
 
+// One walk decides every node: whether it lies in a hidden molecule (the nearest molecule above
+// it, or itself, is not visible) and whether it or an ancestor is selected, carried down the
+// stack so that no node looks up its ancestors.
+TreeRoot::ApplicableCounts TreeRoot::WalkApplicable(const Filter& filter, int behaviour, std::vector<TreeNode*>* all,
+                                                   std::vector<TreeNode*>* chosen) const
+{
+    struct Level {
+        const std::vector<TreeNode*>* children;
+        size_t next;
+        bool hidden;
+        bool underSelection;
+    };
+    ApplicableCounts counts;
+    std::vector<Level> stack{Level{&GetChildren(), 0, false, false}};
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.next == level.children->size()) {
+            stack.pop_back();
+            continue;
+        }
+        TreeNode* n = (*level.children)[level.next++];
+        const bool hidden = n->IsA(ClassTypes::Molecule) ? !n->IsVisible() : level.hidden;
+        const bool underSelection = level.underSelection || n->IsSelected();
+        counts.anySelected = counts.anySelected || n->IsSelected();
+        if (!(behaviour == 0 && hidden) && filter.Passes(n)) {
+            ++counts.all;
+            if (all) all->push_back(n);
+            if (underSelection) {
+                ++counts.chosen;
+                if (chosen) chosen->push_back(n);
+            }
+        }
+        if (!n->GetChildren().empty()) stack.push_back(Level{&n->GetChildren(), 0, hidden, underSelection});
+    }
+    return counts;
+}
+
 void TreeRoot::GetApplicableObjects(BaseCollection& out, const Filter& filter, bool, int behaviour) const
 {
-    bool anySelected = IsAnySelected();
-    bool found = false;
-    auto collect = [&](bool selectionRule) {
-        ForEachDescendant([&](TreeNode* n) {
-            if (filter.Passes(n) && IsApplicableCandidate(n, selectionRule, behaviour)) {
-                out.Add(n);
-                found = true;
-            }
-            return true;
-        });
-    };
-    collect(anySelected);
-    if (!found && anySelected) collect(false);
+    std::vector<TreeNode*> all, chosen;
+    ApplicableCounts counts = WalkApplicable(filter, behaviour, &all, &chosen);
+    for (TreeNode* n : counts.anySelected && counts.chosen > 0 ? chosen : all) out.Add(n);
 }
 
 void TreeRoot::GetApplicableObjects(BaseCollection& out, uint16_t type, bool flag, int behaviour) const

@@ -127,7 +127,13 @@ private:
     void Unregister(TreeNode* node);
     template <class Fn> void ForEachDescendant(Fn fn) const;
     int CountIf(uint16_t type, int cap, const std::function<bool(const TreeNode*)>& pred) const;
-    bool IsApplicableCandidate(const TreeNode* node, bool anySelected, int behaviour) const;
+    struct ApplicableCounts {
+        int all = 0;        // objects passing the filter, outside hidden molecules under behaviour 0
+        int chosen = 0;     // those of them that are selected or lie under a selected node
+        bool anySelected = false;
+    };
+    ApplicableCounts WalkApplicable(const Filter& filter, int behaviour, std::vector<TreeNode*>* all,
+                                    std::vector<TreeNode*>* chosen) const;
     static bool InRange(int count, int min, int max) { return count >= min && count <= max; }
 
     uint16_t modelId_;

@@ -118,12 +118,12 @@ TEST(CommandDecorator, BracketsEachRunOnce)
     ProbeCommand command(Succeeds(0x8), &log);
     CountingDecorator decorator(&command);
 
-    ASSERT_TRUE(doc.ApplyCommand(decorator));  // through Execute
+    ASSERT_TRUE(decorator.Execute(&doc));  // through Execute, as a composite runs it
     EXPECT_EQ(decorator.begins, 1);
     EXPECT_EQ(decorator.ends, 1);
     EXPECT_EQ(log.executeCalls, 1);
 
-    ASSERT_TRUE(decorator.Do(&doc));  // called directly, as a macro does
+    ASSERT_TRUE(doc.ApplyCommand(decorator));  // the document calls Do, as a macro does
     EXPECT_EQ(decorator.begins, 2);
     EXPECT_EQ(decorator.ends, 2);
     EXPECT_EQ(log.executeCalls, 1);

@@ -153,6 +153,10 @@ TEST(CmdDisplayStyle, DoRunsItselfThenEveryAddedCommandAndAndsTheResults)
     allGood.AddDisplayStyleCommand(&second);
     EXPECT_TRUE(allGood.Do(&doc));
     EXPECT_EQ((std::vector<std::string>{"main", "second"}), log.runs);
+
+    log.runs.clear();
+    EXPECT_TRUE(doc.ApplyCommand(allGood)) << "the document reaches Do, so the added styles run too";
+    EXPECT_EQ((std::vector<std::string>{"main", "second"}), log.runs);
 }
 
 TEST(CmdDisplayStyle, DoRunsItsOwnExecuteOnce)
