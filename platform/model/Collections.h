@@ -21,6 +21,8 @@ public:
     virtual int GetSize() const = 0;
     virtual Object* GetAt(int index) const = 0;
     virtual void RemoveAll() = 0;
+    // A sizing hint before many additions.
+    virtual void Reserve(size_t) {}
     int GetNumItems() const { return GetSize(); }
     bool IsEmpty() const { return GetSize() == 0; }
 
@@ -53,7 +55,7 @@ public:
     // Mode 0 keeps the members that pass, 1 removes them.
     void ApplyFilter(const Filter& filter, FilterMode mode = KeepPassing);
     void ApplyFilter(uint16_t type, FilterMode mode = KeepPassing);
-    void Reserve(size_t n) { items_.reserve(n); }
+    void Reserve(size_t n) override { items_.reserve(n); }
 
     std::vector<Object*>::const_iterator begin() const { return items_.begin(); }
     std::vector<Object*>::const_iterator end() const { return items_.end(); }

@@ -11,9 +11,11 @@ namespace {
 const TreeNode* AsNode(const Object* o) { return o && o->IsA(ClassTypes::TreeNode) ? static_cast<const TreeNode*>(o) : nullptr; }
 } // namespace
 
-bool FilterType::CheckValue(uint16_t type) const
+void FilterType::BuildAccepted()
 {
-    return std::any_of(types_.begin(), types_.end(), [type](uint16_t t) { return ClassRegistry::IsDerived(type, t); });
+    for (uint16_t t = 1; t < ClassTypes::Count; ++t)
+        if (std::any_of(types_.begin(), types_.end(), [t](uint16_t wanted) { return ClassRegistry::IsDerived(t, wanted); }))
+            accepted_[t >> 6] |= uint64_t(1) << (t & 63);
 }
 
 bool FilterType::DoTest(const Object* object) const { return CheckValue(object->GetClassType()); }

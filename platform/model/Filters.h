@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/mfc/CString.h"
+#include "platform/model/ClassTypes.h"
 
 namespace Veltrane {
 
@@ -38,15 +39,21 @@ private:
 // By class type (any of several); IsA matches derived classes.
 class FilterType : public Filter {
 public:
-    explicit FilterType(uint16_t type, int mode = Pass) : Filter(mode), types_{type} {}
-    FilterType(std::vector<uint16_t> types, int mode = Pass) : Filter(mode), types_(std::move(types)) {}
+    explicit FilterType(uint16_t type, int mode = Pass) : Filter(mode), types_{type} { BuildAccepted(); }
+    FilterType(std::vector<uint16_t> types, int mode = Pass) : Filter(mode), types_(std::move(types)) { BuildAccepted(); }
     Filter* Copy() const override { return new FilterType(*this); }
     bool DoTest(const Object* object) const override;
-    bool CheckValue(uint16_t type) const;
+    // Whether `type` is one of the types or derives from one.
+    bool CheckValue(uint16_t type) const
+    {
+        return type < ClassTypes::Count && ((accepted_[type >> 6] >> (type & 63)) & 1u);
+    }
     const std::vector<uint16_t>& GetTypes() const { return types_; }
 
 private:
+    void BuildAccepted();
     std::vector<uint16_t> types_;
+    uint64_t accepted_[kClassWords] = {};   // every class type that passes
 };
 
 // By selection. With `hierarchy` true an object under a selected ancestor counts as selected.

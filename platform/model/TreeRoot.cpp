@@ -247,7 +247,7 @@ void TreeRoot::GetApplicableObjects(BaseCollection& out, bool) const
 // it, or itself, is not visible) and whether it or an ancestor is selected, carried down the
 // stack so that no node looks up its ancestors.
 TreeRoot::ApplicableCounts TreeRoot::WalkApplicable(const Filter& filter, int behaviour, std::vector<TreeNode*>* all,
-                                                   std::vector<TreeNode*>* chosen) const
+                                                   std::vector<bool>* underSelectionFlags) const
 {
     struct Level {
         const std::vector<TreeNode*>* children;
@@ -269,11 +269,9 @@ TreeRoot::ApplicableCounts TreeRoot::WalkApplicable(const Filter& filter, int be
         counts.anySelected = counts.anySelected || n->IsSelected();
         if (!(behaviour == 0 && hidden) && filter.Passes(n)) {
             ++counts.all;
+            counts.chosen += underSelection;
             if (all) all->push_back(n);
-            if (underSelection) {
-                ++counts.chosen;
-                if (chosen) chosen->push_back(n);
-            }
+            if (underSelectionFlags) underSelectionFlags->push_back(underSelection);
         }
         if (!n->GetChildren().empty()) stack.push_back(Level{&n->GetChildren(), 0, hidden, underSelection});
     }
@@ -282,9 +280,13 @@ TreeRoot::ApplicableCounts TreeRoot::WalkApplicable(const Filter& filter, int be
 
 void TreeRoot::GetApplicableObjects(BaseCollection& out, const Filter& filter, bool, int behaviour) const
 {
-    std::vector<TreeNode*> all, chosen;
-    ApplicableCounts counts = WalkApplicable(filter, behaviour, &all, &chosen);
-    for (TreeNode* n : counts.anySelected && counts.chosen > 0 ? chosen : all) out.Add(n);
+    std::vector<TreeNode*> all;
+    std::vector<bool> underSelection;
+    ApplicableCounts counts = WalkApplicable(filter, behaviour, &all, &underSelection);
+    const bool selectionOnly = counts.anySelected && counts.chosen > 0;
+    out.Reserve(size_t(out.GetSize()) + size_t(selectionOnly ? counts.chosen : counts.all));
+    for (size_t i = 0; i < all.size(); ++i)
+        if (!selectionOnly || underSelection[i]) out.Add(all[i]);
 }
 
 void TreeRoot::GetApplicableObjects(BaseCollection& out, uint16_t type, bool flag, int behaviour) const

@@ -132,8 +132,10 @@ private:
         int chosen = 0;     // those of them that are selected or lie under a selected node
         bool anySelected = false;
     };
+    // Walks the tree once; fills, when given, the passing objects and whether each lies under the
+    // selection.
     ApplicableCounts WalkApplicable(const Filter& filter, int behaviour, std::vector<TreeNode*>* all,
-                                    std::vector<TreeNode*>* chosen) const;
+                                    std::vector<bool>* underSelectionFlags) const;
     static bool InRange(int count, int min, int max) { return count >= min && count <= max; }
 
     uint16_t modelId_;
