@@ -5,24 +5,16 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSystem.h"
 #include "platform/model/ColorSchemes.h"
 #include "styles/CmdDisplayStyleAtom.h"
-#include "tests/support/Fixtures.h"
 
 using namespace Veltrane;
 using Veltrane_Commands::CmdDisplayStyleAtom;
 
 namespace {
 
-struct System {
-    ChemDoc doc;
-    std::vector<Atom*> atoms;
-    explicit System(int n)
-    {
-        Fixtures::AddSyntheticSystem(doc, n);
-        atoms = Fixtures::AtomsOf(doc.GetTreeRoot());
-    }
-};
+using System = Bench::AtomSystem;
 
 void RunCommand(benchmark::State& state, const char* text)
 {

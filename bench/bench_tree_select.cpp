@@ -2,22 +2,14 @@
 // atoms that writes the same flag.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSystem.h"
 #include "platform/model/Iterators.h"
-#include "tests/support/Fixtures.h"
 
 using namespace Veltrane;
 
 namespace {
 
-struct System {
-    ChemDoc doc;
-    std::vector<Atom*> atoms;
-    explicit System(int n)
-    {
-        Fixtures::AddSyntheticSystem(doc, n);
-        atoms = Fixtures::AtomsOf(doc.GetTreeRoot());
-    }
-};
+using System = Bench::AtomSystem;
 
 void BM_TreeWalkSelectAtoms(benchmark::State& state)
 {

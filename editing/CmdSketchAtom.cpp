@@ -97,6 +97,25 @@ CString UnknownElementMessage(const CString& element)
     return message;
 }
 
+// Starts a run that makes an atom: clears the command's message and finds the document's root
+// and the element; when either is missing records why and gives false.
+bool StartAtomRun(Command& command, ChemDoc* doc, const CString& elementText, TreeRoot*& root,
+                  Veltrane::Element*& element)
+{
+    command.SetErrorMessage(CString());
+    root = RootOf(doc);
+    if (!root) {
+        command.SetErrorMessage(NoDocumentMessage);
+        return false;
+    }
+    element = Veltrane::FindElementFromText(elementText);
+    if (!element) {
+        command.SetErrorMessage(UnknownElementMessage(elementText));
+        return false;
+    }
+    return true;
+}
+
 // The live 3D atom of a handle recorded during the run, or null.
 Atom3d* LiveAtom(uint32_t handle)
 {
@@ -199,18 +218,10 @@ Atom3d* CmdCreateAtom::GetCreatedAtom() const { return LiveAtom(createdAtom_); }
 
 bool CmdCreateAtom::Do(ChemDoc* doc)
 {
-    SetErrorMessage(CString());
     createdAtom_ = 0;
-    TreeRoot* root = RootOf(doc);
-    if (!root) {
-        SetErrorMessage(NoDocumentMessage);
-        return false;
-    }
-    Veltrane::Element* element = Veltrane::FindElementFromText(element_);
-    if (!element) {
-        SetErrorMessage(UnknownElementMessage(element_));
-        return false;
-    }
+    TreeRoot* root = nullptr;
+    Veltrane::Element* element = nullptr;
+    if (!StartAtomRun(*this, doc, element_, root, element)) return false;
     root->UnSelect(true);
     Veltrane::Molecule* molecule = CmdSketch::CreateMolecule(root);
     auto* atom = new Atom3d(molecule, element->GetSymbol());
@@ -279,17 +290,10 @@ Atom3d* CmdSketchAtom::GetCreatedAtom() const { return LiveAtom(createdAtom_); }
 
 bool CmdSketchAtom::Do(ChemDoc* doc)
 {
-    SetErrorMessage(CString());
     createdAtom_ = 0;
-    TreeRoot* root = RootOf(doc);
-    if (!root) {
-        SetErrorMessage(NoDocumentMessage);
-        return false;
-    }
-    if (!Veltrane::FindElementFromText(element_)) {
-        SetErrorMessage(UnknownElementMessage(element_));
-        return false;
-    }
+    TreeRoot* root = nullptr;
+    Veltrane::Element* element = nullptr;
+    if (!StartAtomRun(*this, doc, element_, root, element)) return false;
     root->UnSelect(true);
     Object* resolved = fromAtom_.GetObjectA(root);
     if (!resolved || !resolved->IsA(Atom3d::classType)) {

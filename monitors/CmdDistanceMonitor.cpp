@@ -75,6 +75,14 @@ CString TakeName(const CString& stored, const char* base, int32_t& counter)
     return name;
 }
 
+// Labels a new monitor with the stored name or the next numbered one, and gives that name.
+CString LabelNewMonitor(Monitor& monitor, const CString& stored, const char* base, int32_t& counter)
+{
+    const CString name = TakeName(stored, base, counter);
+    monitor.SetLabel(name);
+    return name;
+}
+
 TreeNode* AsParent(Object* object)
 {
     return dynamic_cast<TreeNode*>(object);
@@ -132,9 +140,7 @@ Monitor* CmdDistanceMonitor::CreateMonitor(ChemDoc&, OrdCollection& objects)
     TreeNode* parent = AsParent(points.FindCommonAncestor());
     if (!parent) return nullptr;
     auto* monitor = new Veltrane::DistanceMonitor(parent, objects, Ostrel::NullObjectId);
-    const CString name = TakeName(GetMonitorName(), "Distance", distanceCounter);
-    monitor->SetLabel(name);
-    SetMonitorName(name);
+    SetMonitorName(LabelNewMonitor(*monitor, GetMonitorName(), "Distance", distanceCounter));
     return monitor;
 }
 
@@ -192,9 +198,7 @@ Monitor* CmdAngleMonitor::CreateMonitor(ChemDoc&, OrdCollection& objects)
     TreeNode* parent = AsParent(points.FindCommonAncestor());
     if (!parent) return nullptr;
     auto* monitor = new Veltrane::AngleMonitor(parent, objects);
-    const CString name = TakeName(GetMonitorName(), "Angle", angleCounter);
-    monitor->SetLabel(name);
-    SetMonitorName(name);
+    SetMonitorName(LabelNewMonitor(*monitor, GetMonitorName(), "Angle", angleCounter));
     return monitor;
 }
 
@@ -253,9 +257,7 @@ Monitor* CmdDihedralMonitor::CreateMonitor(ChemDoc&, OrdCollection& objects)
     TreeNode* parent = AsParent(Veltrane::DihedralMonitor::ExtractParent(points));
     if (!parent) return nullptr;
     auto* monitor = new Veltrane::DihedralMonitor(parent, objects, Ostrel::NullObjectId);
-    const CString name = TakeName(GetMonitorName(), "Dihedral", dihedralCounter);
-    monitor->SetLabel(name);
-    SetMonitorName(name);
+    SetMonitorName(LabelNewMonitor(*monitor, GetMonitorName(), "Dihedral", dihedralCounter));
     return monitor;
 }
 
@@ -298,9 +300,7 @@ Monitor* CmdTorsionMonitor::CreateMonitor(ChemDoc&, OrdCollection& objects)
     TreeNode* parent = AsParent(Veltrane::DihedralMonitor::ExtractParent(points));
     if (!parent) return nullptr;
     auto* monitor = new Veltrane::TorsionMonitor(parent, objects);
-    const CString name = TakeName(GetMonitorName(), "Torsion", torsionCounter);
-    monitor->SetLabel(name);
-    SetMonitorName(name);
+    SetMonitorName(LabelNewMonitor(*monitor, GetMonitorName(), "Torsion", torsionCounter));
     return monitor;
 }
 

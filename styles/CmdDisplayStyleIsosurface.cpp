@@ -9,6 +9,7 @@
 #include "platform/model/TreeRoot.h"
 #include "platform/model/VolumeWrapper.h"
 #include "platform/utils/StringUtils.h"
+#include "styles/GridColoring.h"
 
 namespace Veltrane_Commands {
 
@@ -19,21 +20,6 @@ using Veltrane::OrdCollection;
 using Veltrane::TreeRoot;
 
 IMPLEMENT_DYNAMIC(CmdDisplayStyleIsosurface, CmdDisplayStyle)
-
-namespace {
-
-template <class T>
-struct Shared {
-    T value{};
-    bool shared = false;
-    void Start(const T& v) { value = v, shared = true; }
-    void Meet(const T& v)
-    {
-        if (!(value == v)) shared = false;  // an unordered value never agrees
-    }
-};
-
-} // namespace
 
 CmdDisplayStyleIsosurface::CmdDisplayStyleIsosurface() = default;
 
@@ -202,30 +188,22 @@ void CmdDisplayStyleIsosurface::GetHistogramProperties(Common::LegacyArray<int>&
 void CmdDisplayStyleIsosurface::UseGridColors(const CString& gridName, const ColorMapParameters& parameters)
 {
     SetGrid(gridName);
-    SetColorMapParameters(parameters);
-    SetSchemeName(Veltrane::GridColorScheme::GetColorSchemeName());
+    GridColoring::UseGridScheme(*this, parameters);
 }
 
 void CmdDisplayStyleIsosurface::FillColorMap(const Veltrane::VolumeWrapper& grid, GraphicsCore::ColorMap& map) const
 {
-    float minimum = 0.0f, maximum = 0.0f;
-    Common::LegacyArray<int> counts;
-    if (const Veltrane::VolumeGrid* volume = grid.GetVolume()) GetVolumeHistogram(*volume, 0, minimum, maximum, 32, counts);
-    map.SetBeginEnd(minimum, maximum);
-    map.Ramp(Common::Color::Red(), Common::Color::White(), Common::Color::Blue(), true);
+    GridColoring::FillColorMap(grid, map);
 }
 
 void CmdDisplayStyleIsosurface::FillColorMap(const Veltrane::Object* object, const CString&, GraphicsCore::ColorMap& map) const
 {
-    Veltrane::VolumeWrapper grid;
-    if (Veltrane::GridColorSchemes::FindNamedGrid(object, grid_, grid)) FillColorMap(grid, map);
+    GridColoring::FillColorMap(object, grid_, map);
 }
 
 bool CmdDisplayStyleIsosurface::ApplyGridColorScheme(Veltrane::Object* root, IsosurfaceObject* isosurface)
 {
-    Veltrane::VolumeWrapper grid;
-    if (!isosurface || !Veltrane::GridColorSchemes::FindNamedGrid(root, grid_, grid)) return false;
-    if (!colorMapGiven_) FillColorMap(grid, colorMap_);
+    if (!isosurface || !GridColoring::PrepareColorMap(root, grid_, colorMapGiven_, colorMap_)) return false;
     Veltrane::GridColorScheme(GetColorMapParameters(), grid_).ApplyScheme(isosurface, true);
     return true;
 }
@@ -288,12 +266,12 @@ void CmdDisplayStyleIsosurface::SetInitialValues(const TreeRoot* root)
     }
     Veltrane::StringUtils::RemoveDuplicateStrings(gridList_);
 
-    Shared<float> lineWidth, isovalue;
-    Shared<bool> transparent, boundary, backEnabled;
-    Shared<Common::Color> color, backColor;
-    Shared<int> style;
-    Shared<CString> gridName;
-    Shared<Veltrane::ColorSchemeWrapper> scheme;
+    SharedValue<float> lineWidth, isovalue;
+    SharedValue<bool> transparent, boundary, backEnabled;
+    SharedValue<Common::Color> color, backColor;
+    SharedValue<int> style;
+    SharedValue<CString> gridName;
+    SharedValue<Veltrane::ColorSchemeWrapper> scheme;
     bool gridScheme = false;
     IsosurfaceDisplay first;
     const IsosurfaceObject* firstIsosurface = nullptr;

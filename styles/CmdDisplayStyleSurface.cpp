@@ -8,7 +8,7 @@
 #include "platform/model/TreeRoot.h"
 #include "platform/model/VolumeWrapper.h"
 #include "platform/utils/StringUtils.h"
-#include "styles/VolumeHistogram.h"
+#include "styles/GridColoring.h"
 
 namespace Veltrane_Commands {
 
@@ -24,18 +24,6 @@ namespace {
 
 // The four surface scheme names, indexed by CmdDisplayStyleSurface::ColorScheme.
 const char* const kSchemeNames[] = {"Atom Charge", "Atom Color", "Interpolated Charge", "Parent Color"};
-
-// A value read from the first surface, and whether every later surface agreed.
-template <class T>
-struct Shared {
-    T value{};
-    bool shared = false;
-    void Start(const T& v) { value = v, shared = true; }
-    void Meet(const T& v)
-    {
-        if (!(value == v)) shared = false;
-    }
-};
 
 bool IsGoodProbeRadius(double radius) { return std::isfinite(radius) && radius > 0.0; }
 
@@ -205,33 +193,23 @@ void CmdDisplayStyleSurface::SetBackSideTransparency(float level)
 void CmdDisplayStyleSurface::UseGridColors(const CString& gridName, const ColorMapParameters& parameters)
 {
     SetGrid(gridName);
-    SetColorMapParameters(parameters);
-    SetSchemeName(Veltrane::GridColorScheme::GetColorSchemeName());
+    GridColoring::UseGridScheme(*this, parameters);
 }
 
 void CmdDisplayStyleSurface::FillColorMap(const Veltrane::VolumeWrapper& grid, GraphicsCore::ColorMap& map) const
 {
-    float minimum = 0.0f, maximum = 0.0f;
-    Common::LegacyArray<int> counts;
-    if (const Veltrane::VolumeGrid* volume = grid.GetVolume()) GetVolumeHistogram(*volume, 0, minimum, maximum, 32, counts);
-    map.SetBeginEnd(minimum, maximum);
-    map.Ramp(Common::Color::Red(), Common::Color::White(), Common::Color::Blue(), true);
+    GridColoring::FillColorMap(grid, map);
 }
 
 void CmdDisplayStyleSurface::FillColorMap(const Veltrane::Object* object, const CString&, GraphicsCore::ColorMap& map) const
 {
-    Veltrane::VolumeWrapper grid;
-    if (Veltrane::GridColorSchemes::FindNamedGrid(object, grid_, grid)) FillColorMap(grid, map);
+    GridColoring::FillColorMap(object, grid_, map);
 }
 
 bool CmdDisplayStyleSurface::ApplyGridColorScheme(Veltrane::Object* root, SolidSurface* surface)
 {
-    Veltrane::VolumeWrapper grid;
-    if (!surface || !Veltrane::GridColorSchemes::FindNamedGrid(root, grid_, grid)) return false;
-    if (!colorMapGiven_) FillColorMap(grid, colorMap_);
-    // The surface samples the grid of that name whenever it works out its colours.
-    const Veltrane::GridColorScheme scheme(GetColorMapParameters(), grid_);
-    surface->SetColorSchemeWrapper(ColorSchemeWrapper(scheme), true);
+    if (!surface || !GridColoring::PrepareColorMap(root, grid_, colorMapGiven_, colorMap_)) return false;
+    GridColoring::AttachScheme(*surface, GetColorMapParameters(), grid_);
     return true;
 }
 
@@ -330,13 +308,13 @@ void CmdDisplayStyleSurface::SetInitialValues(const TreeRoot* root)
     SetObjectList(surfaces);
 
     OrdCollection atoms;
-    Shared<int> style;
-    Shared<Common::Color> color, backColor;
-    Shared<CString> gridName;
-    Shared<double> probe;
-    Shared<bool> transparent, wireMesh, backColorEnabled, backTransparencyEnabled;
-    Shared<float> level, backLevel;
-    Shared<ColorSchemeWrapper> scheme;
+    SharedValue<int> style;
+    SharedValue<Common::Color> color, backColor;
+    SharedValue<CString> gridName;
+    SharedValue<double> probe;
+    SharedValue<bool> transparent, wireMesh, backColorEnabled, backTransparencyEnabled;
+    SharedValue<float> level, backLevel;
+    SharedValue<ColorSchemeWrapper> scheme;
     bool legend = false, first = true;
     bool colorMapScheme = false, gridScheme = false, atomicScheme = false;
 

@@ -11,7 +11,7 @@
 #include "platform/model/TreeRoot.h"
 #include "platform/model/VolumeWrapper.h"
 #include "platform/utils/StringUtils.h"
-#include "styles/VolumeHistogram.h"
+#include "styles/GridColoring.h"
 
 namespace Veltrane_Commands {
 
@@ -320,19 +320,13 @@ bool CmdSurface::ApplyGridColorScheme(Object* searchRoot, SolidSurface* surface)
 {
     Veltrane::VolumeWrapper grid;
     if (!surface || !Veltrane::GridColorSchemes::FindNamedGrid(searchRoot, gridName, grid)) return false;
-    // The surface samples the grid of that name whenever it works out its colours.
-    const Veltrane::GridColorScheme scheme(colorMapParameters, gridName);
-    surface->SetColorSchemeWrapper(Veltrane::ColorSchemeWrapper(scheme), true);
+    GridColoring::AttachScheme(*surface, colorMapParameters, gridName);
     return true;
 }
 
 void CmdSurface::FillColorMap(const Veltrane::VolumeWrapper& grid, GraphicsCore::ColorMap& map) const
 {
-    float minimum = 0.0f, maximum = 0.0f;
-    Common::LegacyArray<int> counts;
-    if (const Veltrane::VolumeGrid* volume = grid.GetVolume()) GetVolumeHistogram(*volume, 0, minimum, maximum, 32, counts);
-    map.SetBeginEnd(minimum, maximum);
-    map.Ramp(Common::Color::Red(), Common::Color::White(), Common::Color::Blue(), true);
+    GridColoring::FillColorMap(grid, map);
 }
 
 } // namespace Veltrane_Commands

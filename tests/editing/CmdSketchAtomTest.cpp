@@ -37,14 +37,7 @@ std::vector<Object*> Selected(const TreeRoot* root)
     return out;
 }
 
-std::vector<Atom*> HydrogensOf(const Atom* atom)
-{
-    OrdCollection hs;
-    atom->GetHydrogens(hs);
-    std::vector<Atom*> out;
-    for (Object* o : hs) out.push_back(static_cast<Atom*>(o));
-    return out;
-}
+using Fixtures::HydrogensOf;
 
 int CountActive(const std::vector<Atom*>& atoms)
 {

@@ -51,14 +51,7 @@ int CountActive(const std::vector<Atom*>& atoms)
     return n;
 }
 
-std::vector<Atom*> HydrogensOf(const Atom* atom)
-{
-    OrdCollection hs;
-    atom->GetHydrogens(hs);
-    std::vector<Atom*> out;
-    for (Object* o : hs) out.push_back(static_cast<Atom*>(o));
-    return out;
-}
+using Fixtures::HydrogensOf;
 
 } // namespace
 

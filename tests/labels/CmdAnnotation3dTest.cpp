@@ -23,12 +23,7 @@ std::vector<Annotation3d*> LabelsOf(const Object* subtree)
     return labels;
 }
 
-std::vector<Object*> SelectedObjects(const TreeRoot* root)
-{
-    OrdCollection selected;
-    root->GetSelectionSet(selected);
-    return {selected.begin(), selected.end()};
-}
+using Fixtures::SelectedObjects;
 
 struct LabelFixture : ::testing::Test {
     ChemDoc doc;

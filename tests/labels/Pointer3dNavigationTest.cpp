@@ -25,12 +25,7 @@ void ExpectNear(const Point3d& actual, const Point3d& expected)
     EXPECT_NEAR(actual.z, expected.z, 1e-9);
 }
 
-std::vector<Object*> SelectedObjects(const TreeRoot* root)
-{
-    OrdCollection selected;
-    root->GetSelectionSet(selected);
-    return {selected.begin(), selected.end()};
-}
+using Fixtures::SelectedObjects;
 
 Residue* ResidueNamed(const Object* subtree, const char* name)
 {

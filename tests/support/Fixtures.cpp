@@ -188,4 +188,20 @@ std::string DataPath(const std::string& file)
     return std::string(dir ? dir : VELTRANE_TEST_DATA_DIR) + "/" + file;
 }
 
+std::vector<Atom*> HydrogensOf(const Atom* atom)
+{
+    OrdCollection hydrogens;
+    atom->GetHydrogens(hydrogens);
+    std::vector<Atom*> out;
+    for (Object* o : hydrogens) out.push_back(static_cast<Atom*>(o));
+    return out;
+}
+
+std::vector<Object*> SelectedObjects(const TreeRoot* root)
+{
+    OrdCollection selected;
+    root->GetSelectionSet(selected);
+    return {selected.begin(), selected.end()};
+}
+
 } // namespace Fixtures

@@ -28,6 +28,10 @@ std::vector<Veltrane::Atom*> AtomsOf(const Veltrane::Object* subtree);
 std::vector<Veltrane::Bond*> BondsOf(const Veltrane::Object* subtree);
 // The first atom with this label under `subtree`, or null.
 Veltrane::Atom* FindAtom(const Veltrane::Object* subtree, const char* label);
+// The hydrogens bonded to an atom, in the model's order.
+std::vector<Veltrane::Atom*> HydrogensOf(const Veltrane::Atom* atom);
+// The root's selection set, in its own order.
+std::vector<Veltrane::Object*> SelectedObjects(const Veltrane::TreeRoot* root);
 
 // The folder of tests/data.
 std::string DataPath(const std::string& file);
