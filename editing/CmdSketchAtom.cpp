@@ -29,7 +29,7 @@ namespace {
 // Hybridization type that has the model work the hybridization out again.
 constexpr int HybridizationToPerceive = 12;
 // Defaults of the text forms: a single bond, atoms drawn as lines.
-constexpr long DefaultTextBondType = Bond::Single;
+constexpr int DefaultTextBondType = Bond::Single;
 constexpr int DefaultTextDisplayStyle = Atom::StyleLine;
 
 const char* const NoDocumentMessage = "No document with a tree root";
@@ -79,7 +79,7 @@ bool ParsePoint(CString& rest, Point3d& point)
 }
 
 // An optional integer: absent leaves `value` as it is; present but not an integer fails.
-bool ParseOptionalInteger(CString& rest, long& value)
+bool ParseOptionalInteger(CString& rest, int& value)
 {
     CString word;
     if (!ParseWord(rest, word)) return true;
@@ -146,13 +146,15 @@ Veltrane::SymmetryMap* SharedSymmetryMap(const Atom3d* a, const Atom3d* b)
     return cellA->GetSymmetryMap();
 }
 
-// Moves the children of `source` into `target` and deletes `source`. Containers that are the
-// root or lie one inside the other are left alone: nothing may move into itself.
-void MergeInto(TreeNode* source, TreeNode* target)
+// Moves the children of `source` into `target` and deletes `source`; true when it did. Containers
+// that are the root or lie one inside the other are left alone: nothing may move into itself.
+bool MergeInto(TreeNode* source, TreeNode* target)
 {
-    if (!source || !target || source == target) return;
-    if (source->IsA(TreeRoot::classType) || target->IsA(TreeRoot::classType)) return;
-    if (Veltrane::MoveChildren(source, target)) delete source;
+    if (!source || !target || source == target) return false;
+    if (source->IsA(TreeRoot::classType) || target->IsA(TreeRoot::classType)) return false;
+    if (!Veltrane::MoveChildren(source, target)) return false;
+    delete source;
+    return true;
 }
 
 // An existing coordinate bond between a metal and a non-metal is made again from the
@@ -202,7 +204,7 @@ CmdCreateAtom* CmdCreateAtom::Create(const char* text)
     if (!text) return nullptr;
     CString rest(text), element;
     Point3d position;
-    long hybridization = 0, style = DefaultTextDisplayStyle;
+    int hybridization = 0, style = DefaultTextDisplayStyle;
     if (!ParseWord(rest, element) || !ParsePoint(rest, position)) return nullptr;
     if (!ParseOptionalInteger(rest, hybridization) || !ParseOptionalInteger(rest, style) || !AtEnd(rest)) return nullptr;
     return new CmdCreateAtom(position, element, hybridization, int(style));
@@ -269,7 +271,7 @@ CmdSketchAtom* CmdSketchAtom::Create(const char* text)
     CString rest(text), element;
     Veltrane::OIV from;
     Point3d target;
-    long bondType = DefaultTextBondType;
+    int bondType = DefaultTextBondType;
     if (!ParseAtomReference(rest, from) || !ParseWord(rest, element) || !ParsePoint(rest, target)) return nullptr;
     if (!ParseOptionalInteger(rest, bondType) || !AtEnd(rest)) return nullptr;
     auto* command = new CmdSketchAtom();
@@ -354,7 +356,7 @@ CmdSketchBond* CmdSketchBond::Create(const char* text)
     if (!text) return nullptr;
     CString rest(text);
     Veltrane::OIV first, second;
-    long bondType = DefaultTextBondType;
+    int bondType = DefaultTextBondType;
     if (!ParseAtomReference(rest, first) || !ParseAtomReference(rest, second)) return nullptr;
     if (!ParseOptionalInteger(rest, bondType) || !AtEnd(rest)) return nullptr;
     auto* command = new CmdSketchBond();
@@ -410,7 +412,11 @@ bool CmdSketchBond::Do(ChemDoc* doc)
     TreeNode* moleculeB = MoleculeOf(b);
     TreeNode* chainA = ChainOf(a);
     TreeNode* chainB = ChainOf(b);
-    MergeInto(moleculeA, moleculeB);
+    // An atom without a molecule has its chain as container: once merged away, it is gone.
+    if (MergeInto(moleculeA, moleculeB)) {
+        if (chainA == moleculeA) chainA = nullptr;
+        if (chainB == moleculeA) chainB = nullptr;
+    }
     if (chainA && chainB) MergeInto(chainB, chainA);
 
     Bond* bond = RemakeMetalBond(a, b);

@@ -356,7 +356,10 @@ void CmdImport::MoveInsertedObjects(TreeRoot* source, TreeRoot* root)
 {
     while (source->GetNumChildren() > 0) {
         TreeNode* child = source->GetChild(0);
-        child->SetParent(root);
+        if (!child->SetParent(root)) {
+            delete child;   // cannot be moved: it stays out of both documents
+            continue;
+        }
         child->Select(true);
         updateHint_ |= HintSelection;
     }

@@ -481,6 +481,9 @@ TEST(SketchText, FactoriesReadTheirWordsOrGiveNull)
         {"SketchBond", "12", false},
         {"SketchBond", "12 13 2 4", false},
         {"SketchBond", "12 13 double", false},
+        {"SketchBond", "12 13 2147483648", false},   // no silent wrap-around
+        {"SketchAtom", "12 O 1 0 0 -2147483649", false},
+        {"CreateAtom", "N 1 2 3 99999999999 1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.keyword) + " " + c.text);
@@ -492,6 +495,22 @@ TEST(SketchText, FactoriesReadTheirWordsOrGiveNull)
     EXPECT_EQ(CmdCreateAtom::Create(nullptr), nullptr);
     EXPECT_EQ(CmdSketchAtom::Create(nullptr), nullptr);
     EXPECT_EQ(CmdSketchBond::Create(nullptr), nullptr);
+}
+
+TEST(SketchBondContainers, AtomsUnderABareChainMergeWithoutTouchingTheFreedChain)
+{
+    ChemDoc doc;
+    doc.SetUpdateHydrogens(false);
+    auto* chainA = new Chain(doc.GetTreeRoot());
+    auto* a = new Atom3d(chainA, 6);
+    Molecule* ethane = Fixtures::AddEthane(doc, Point3d(5, 0, 0));
+    auto* chainB = new Chain(ethane);
+    auto* b = new Atom3d(chainB, 6);
+    b->SetXYZ(Point3d(4, 0, 0));
+    CmdSketchBond bond(a, b, Bond::Single);
+    ASSERT_TRUE(doc.ApplyCommand(bond));   // the first container is merged away and deleted
+    EXPECT_TRUE(a->IsBonded(b));
+    EXPECT_TRUE(a->HasAncestor(ethane));
 }
 
 TEST(SketchText, AScriptSketchesByObjectNumbers)
