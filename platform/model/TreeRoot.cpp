@@ -256,6 +256,9 @@ TreeRoot::ApplicableCounts TreeRoot::WalkApplicable(const Filter& filter, int be
         bool underSelection;
     };
     ApplicableCounts counts;
+    // A type filter in pass mode is tested on the class type read once per node.
+    const auto* typeFilter = dynamic_cast<const FilterType*>(&filter);
+    if (typeFilter && !typeFilter->CheckPassMode()) typeFilter = nullptr;
     std::vector<Level> stack{Level{&GetChildren(), 0, false, false}};
     while (!stack.empty()) {
         Level& level = stack.back();
@@ -264,10 +267,12 @@ TreeRoot::ApplicableCounts TreeRoot::WalkApplicable(const Filter& filter, int be
             continue;
         }
         TreeNode* n = (*level.children)[level.next++];
-        const bool hidden = n->IsA(ClassTypes::Molecule) ? !n->IsVisible() : level.hidden;
+        const uint16_t type = n->GetClassType();
+        const bool hidden = ClassRegistry::IsDerived(type, ClassTypes::Molecule) ? !n->IsVisible() : level.hidden;
         const bool underSelection = level.underSelection || n->IsSelected();
         counts.anySelected = counts.anySelected || n->IsSelected();
-        if (!(behaviour == 0 && hidden) && filter.Passes(n)) {
+        const bool passes = typeFilter ? typeFilter->CheckValue(type) : filter.Passes(n);
+        if (!(behaviour == 0 && hidden) && passes) {
             ++counts.all;
             counts.chosen += underSelection;
             if (all) all->push_back(n);
