@@ -14,14 +14,7 @@
 #include "platform/model/Iterators.h"
 #include "platform/model/TreeRoot.h"
 
-// ---- .fixture: the fixture builders of tests/support, compiled into the host under a
-// namespace of their own so that test programs, which link both, see no duplicate symbols.
-#ifndef VELTRANE_TEST_DATA_DIR
-#define VELTRANE_TEST_DATA_DIR "tests/data"
-#endif
-#define Fixtures HostFixtures
-#include "tests/support/Fixtures.cpp"
-#undef Fixtures
+#include "tests/support/Fixtures.h"
 
 namespace {
 
@@ -111,11 +104,11 @@ bool BuildFixture(Veltrane::ChemDoc& doc, const std::string& text, std::ostream&
         return false;
     }
     const int before = doc.GetTreeRoot()->GetObjectCount(Veltrane::ClassTypes::Atom, 1);
-    if (name == "water") HostFixtures::AddWater(doc);
-    else if (name == "ethanol") HostFixtures::AddEthanol(doc);
-    else if (name == "benzene") HostFixtures::AddBenzene(doc);
-    else if (name == "ethane") HostFixtures::AddEthane(doc);
-    else if (name == "tripeptide") HostFixtures::AddTripeptide(doc);
+    if (name == "water") Fixtures::AddWater(doc);
+    else if (name == "ethanol") Fixtures::AddEthanol(doc);
+    else if (name == "benzene") Fixtures::AddBenzene(doc);
+    else if (name == "ethane") Fixtures::AddEthane(doc);
+    else if (name == "tripeptide") Fixtures::AddTripeptide(doc);
     else if (name == "synthetic") {
         std::string countText, perText;
         SplitWord(rest, countText, perText);
@@ -124,7 +117,7 @@ bool BuildFixture(Veltrane::ChemDoc& doc, const std::string& text, std::ostream&
             out << "fixture synthetic | bad size " << rest << '\n';
             return false;
         }
-        HostFixtures::AddSyntheticSystem(doc, count, per);
+        Fixtures::AddSyntheticSystem(doc, count, per);
     } else {
         out << "fixture " << name << " | unknown\n";
         return false;
