@@ -107,8 +107,7 @@ void OrdCollection::ApplyFilter(uint16_t type, FilterMode mode) { ApplyFilter(Fi
 void SetCollection::Add(Object* object)
 {
     if (!object || index_.count(object)) return;
-    Compact();
-    index_.emplace(object, order_.size());
+    index_.emplace(object, order_.size());   // holes before it are compacted on indexed access
     order_.push_back(object);
 }
 

@@ -211,3 +211,30 @@ TEST(ClassRegistryTest, IsAFollowsTheHierarchy)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TreeFixture, SetCollectionKeepsInsertionOrderAcrossRemovals)
+{
+    Molecule* water = Fixtures::AddWater(doc);
+    Atom* o = Fixtures::FindAtom(water, "O");
+    Atom* h1 = Fixtures::FindAtom(water, "H1");
+    Atom* h2 = Fixtures::FindAtom(water, "H2");
+    SetCollection set;
+    set.Add(o);
+    set.Add(h1);
+    set.Add(o);   // once only
+    EXPECT_TRUE(set.Remove(o));
+    EXPECT_FALSE(set.Remove(o));
+    set.Add(h2);
+    set.Add(o);
+    ASSERT_EQ(set.GetSize(), 3);
+    EXPECT_EQ(set.GetAt(0), h1);
+    EXPECT_EQ(set.GetAt(1), h2);
+    EXPECT_EQ(set.GetAt(2), o);
+    EXPECT_TRUE(set.Contains(h2));
+    OrdCollection ordered = set.ToOrdCollection();
+    EXPECT_EQ(ordered.GetAt(2), o);
+}
+
+} // namespace
