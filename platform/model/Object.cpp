@@ -14,6 +14,8 @@ namespace Veltrane {
 namespace {
 uint32_t g_nextObjectNumber = 1;
 uint32_t g_nextSelectionSerial = 1;
+// Counts every change of tree shape, selection or visibility, in any document.
+uint64_t g_changeGeneration = 1;
 } // namespace
 
 // ---------------------------------------------------------------- Base
@@ -319,6 +321,8 @@ bool TreeNode::HasChild(uint16_t type) const
     return std::any_of(children_.begin(), children_.end(), [type](const TreeNode* c) { return c->IsA(type); });
 }
 
+uint64_t TreeNode::GetChangeGeneration() { return g_changeGeneration; }
+
 TreeNode* TreeNode::NextInTree(const TreeNode* subtreeRoot) const
 {
     if (!children_.empty()) return children_.front();
@@ -340,6 +344,7 @@ void TreeNode::RenumberChildren(size_t from)
 
 void TreeNode::AttachTo(TreeNode* parent, int index)
 {
+    ++g_changeGeneration;
     auto& siblings = parent->children_;
     size_t at = (index < 0 || size_t(index) > siblings.size()) ? siblings.size() : size_t(index);
     siblings.insert(siblings.begin() + long(at), this);
@@ -356,6 +361,7 @@ void TreeNode::AttachTo(TreeNode* parent, int index)
 
 void TreeNode::Detach()
 {
+    ++g_changeGeneration;
     if (!parent_) return;
     if (TreeRoot* root = GetRoot()) {
         root->Unregister(this);
@@ -401,6 +407,7 @@ bool TreeNode::SetParentAt(TreeNode* parent, int index)
 
 bool TreeNode::ReorderChildren(const std::vector<int>& newPositions)
 {
+    ++g_changeGeneration;
     if (newPositions.size() != children_.size()) return false;
     std::vector<TreeNode*> reordered(children_.size(), nullptr);
     for (size_t i = 0; i < newPositions.size(); ++i) {
@@ -451,6 +458,7 @@ bool TreeNode::HasAncestor(const TreeNode* node) const
 
 void TreeNode::Select(bool subtree)
 {
+    ++g_changeGeneration;
     uint32_t serial = g_nextSelectionSerial++;
     stateFlags_ |= StateSelected;
     selectionSerial_ = serial;
@@ -464,6 +472,7 @@ void TreeNode::Select(bool subtree)
 
 void TreeNode::UnSelect(bool subtree)
 {
+    ++g_changeGeneration;
     stateFlags_ &= uint8_t(~StateSelected);
     if (!subtree) return;
     ForEachNodeBelow(this, [&](TreeNode* n) {
@@ -474,6 +483,7 @@ void TreeNode::UnSelect(bool subtree)
 
 void TreeNode::SetVisible(bool subtree)
 {
+    ++g_changeGeneration;
     hiddenCount_ = 0;
     if (!subtree) return;
     ForEachNodeBelow(this, [&](TreeNode* n) {
@@ -484,6 +494,7 @@ void TreeNode::SetVisible(bool subtree)
 
 void TreeNode::SetInvisible(bool subtree)
 {
+    ++g_changeGeneration;
     hiddenCount_ = 1;
     if (!subtree) return;
     ForEachNodeBelow(this, [&](TreeNode* n) {
@@ -549,6 +560,7 @@ void TreeNode::CollapseNode(bool subtree)
 
 void TreeNode::SetStateFlags(uint8_t mask, bool on)
 {
+    ++g_changeGeneration;
     if (on) stateFlags_ |= mask;
     else stateFlags_ &= uint8_t(~mask);
 }

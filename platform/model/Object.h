@@ -201,6 +201,9 @@ public:
     int GetCachedChildCount() const { return int(children_.size()); }
     bool IsParentCacheValid() const { return true; }
     void UpdateParentCache() const {}
+    // A process-wide number that changes with every change of tree shape, selection or
+    // visibility; queries that depend only on those may keep their answer while it stays.
+    static uint64_t GetChangeGeneration();
     // The next node after this one in tree order within `subtreeRoot`, or null.
     TreeNode* NextInTree(const TreeNode* subtreeRoot) const;
 

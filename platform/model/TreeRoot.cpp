@@ -154,8 +154,7 @@ int TreeRoot::GetSelectionCount(uint16_t type, int) const
 
 int TreeRoot::GetApplicableCount(uint16_t type, int behaviour) const
 {
-    ApplicableCounts counts = WalkApplicable(FilterType(type == 0 ? uint16_t(ClassTypes::Object) : type), behaviour, nullptr, nullptr);
-    return counts.anySelected && counts.chosen > 0 ? counts.chosen : counts.all;
+    return int(ApplicableOfTypes(FilterType(type == 0 ? uint16_t(ClassTypes::Object) : type), behaviour).size());
 }
 
 namespace {
@@ -283,8 +282,37 @@ TreeRoot::ApplicableCounts TreeRoot::WalkApplicable(const Filter& filter, int be
     return counts;
 }
 
+const std::vector<TreeNode*>& TreeRoot::ApplicableOfTypes(const FilterType& filter, int behaviour) const
+{
+    ApplicableMemo& memo = applicableMemo_;
+    const uint64_t now = TreeNode::GetChangeGeneration();
+    if (memo.generation == now && memo.behaviour == behaviour && memo.types == filter.GetTypes()) return memo.result;
+    std::vector<TreeNode*> all;
+    std::vector<bool> underSelection;
+    ApplicableCounts counts = WalkApplicable(filter, behaviour, &all, &underSelection);
+    memo.result.clear();
+    if (counts.anySelected && counts.chosen > 0) {
+        memo.result.reserve(size_t(counts.chosen));
+        for (size_t i = 0; i < all.size(); ++i)
+            if (underSelection[i]) memo.result.push_back(all[i]);
+    } else {
+        memo.result.swap(all);
+    }
+    memo.generation = now;
+    memo.behaviour = behaviour;
+    memo.types = filter.GetTypes();
+    return memo.result;
+}
+
 void TreeRoot::GetApplicableObjects(BaseCollection& out, const Filter& filter, bool, int behaviour) const
 {
+    const auto* typeFilter = dynamic_cast<const FilterType*>(&filter);
+    if (typeFilter && typeFilter->CheckPassMode()) {
+        const std::vector<TreeNode*>& result = ApplicableOfTypes(*typeFilter, behaviour);
+        out.Reserve(size_t(out.GetSize()) + result.size());
+        for (TreeNode* n : result) out.Add(n);
+        return;
+    }
     std::vector<TreeNode*> all;
     std::vector<bool> underSelection;
     ApplicableCounts counts = WalkApplicable(filter, behaviour, &all, &underSelection);

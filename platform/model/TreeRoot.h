@@ -132,6 +132,16 @@ private:
         int chosen = 0;     // those of them that are selected or lie under a selected node
         bool anySelected = false;
     };
+    // The applicable objects of a type filter in pass mode, kept while the tree, its selection and
+    // its visibility stay as they were (TreeNode::GetChangeGeneration).
+    struct ApplicableMemo {
+        uint64_t generation = 0;
+        int behaviour = -1;
+        std::vector<uint16_t> types;
+        std::vector<TreeNode*> result;
+    };
+    const std::vector<TreeNode*>& ApplicableOfTypes(const FilterType& filter, int behaviour) const;
+    mutable ApplicableMemo applicableMemo_;
     // Walks the tree once; fills, when given, the passing objects and whether each lies under the
     // selection.
     ApplicableCounts WalkApplicable(const Filter& filter, int behaviour, std::vector<TreeNode*>* all,

@@ -238,3 +238,46 @@ TEST_F(TreeFixture, SetCollectionKeepsInsertionOrderAcrossRemovals)
 }
 
 } // namespace
+
+namespace {
+
+// Applicable objects are kept between queries; every change of shape, selection or visibility
+// must show in the next answer.
+TEST_F(TreeFixture, ApplicableObjectsFollowEveryChange)
+{
+    Molecule* water = Fixtures::AddWater(doc);
+    Molecule* ethane = Fixtures::AddEthane(doc);
+    auto applicable = [&](int behaviour = 0) {
+        OrdCollection atoms;
+        root->GetApplicableObjects(atoms, Atom::classType, false, behaviour);
+        return atoms.GetSize();
+    };
+    EXPECT_EQ(applicable(), 11);
+    EXPECT_EQ(applicable(), 11);   // unchanged document, same answer
+
+    Fixtures::FindAtom(water, "H1")->Select(false);
+    EXPECT_EQ(applicable(), 1);
+    Fixtures::FindAtom(water, "H1")->UnSelect(false);
+    EXPECT_EQ(applicable(), 11);
+
+    water->SetInvisible(false);
+    EXPECT_EQ(applicable(0), 8);
+    EXPECT_EQ(applicable(1), 11);
+    water->SetVisible(false);
+
+    delete Fixtures::FindAtom(ethane, "H6");
+    EXPECT_EQ(applicable(), 10);
+    new Atom3d(ethane, 8);
+    EXPECT_EQ(root->GetApplicableCount(Atom::classType), 11);
+
+    ethane->SetStateFlags(TreeNode::StateSelected, true);   // selected without its atoms
+    EXPECT_EQ(applicable(), 8);
+    ethane->SetStateFlags(TreeNode::StateSelected, false);
+
+    ASSERT_TRUE(root->ReorderChildren({1, 0}));
+    OrdCollection atoms;
+    root->GetApplicableObjects(atoms, Atom::classType, false);
+    EXPECT_EQ(atoms.GetAt(0)->GetParent(), ethane);   // tree order after the reorder
+}
+
+} // namespace
