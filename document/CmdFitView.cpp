@@ -89,6 +89,7 @@ void MoveSelected2d(const TreeRoot* root, const Point2d& offset)
 void FindSelectedKinds(const TreeRoot* root, bool& any3d, bool& any2d)
 {
     any3d = any2d = false;
+    if (!root->IsAnySelected()) return;
     Veltrane::ForEachNodeBelow(root, [&](const Veltrane::TreeNode* n) {
         if (!n->IsSelected()) return true;
         if (n->IsA(Veltrane::ClassTypes::Geometric2d))

@@ -220,7 +220,12 @@ void TreeRoot::GetInvisibleSet(BaseCollection& out, const std::vector<uint16_t>&
 
 bool TreeRoot::IsAnySelected(bool) const
 {
-    return CountIf(0, 1, [](const TreeNode* n) { return n->IsSelected(); }) >= 1;
+    const uint64_t now = TreeNode::GetChangeGeneration();
+    if (anySelectedGeneration_ != now) {
+        anySelected_ = CountIf(0, 1, [](const TreeNode* n) { return n->IsSelected(); }) >= 1;
+        anySelectedGeneration_ = now;
+    }
+    return anySelected_;
 }
 
 bool TreeRoot::IsAnySelected(const Filter& filter, bool) const

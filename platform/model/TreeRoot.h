@@ -142,6 +142,9 @@ private:
     };
     const std::vector<TreeNode*>& ApplicableOfTypes(const FilterType& filter, int behaviour) const;
     mutable ApplicableMemo applicableMemo_;
+    // Whether anything is selected, kept like the applicable objects.
+    mutable uint64_t anySelectedGeneration_ = 0;
+    mutable bool anySelected_ = false;
     // Walks the tree once; fills, when given, the passing objects and whether each lies under the
     // selection.
     ApplicableCounts WalkApplicable(const Filter& filter, int behaviour, std::vector<TreeNode*>* all,
