@@ -565,12 +565,6 @@ void TreeNode::SetStateFlags(uint8_t mask, bool on)
     else stateFlags_ &= uint8_t(~mask);
 }
 
-void TreeNode::ClearHint(unsigned bits)
-{
-    for (auto it = children_.rbegin(); it != children_.rend(); ++it) (*it)->ClearHint(bits);
-    nodeHint_ &= ~bits;
-}
-
 void TreeNode::RegisterEvent(unsigned short code, unsigned short type, Event::Handler handler, bool flag,
                              void* client, const char* name)
 {

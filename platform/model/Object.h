@@ -70,7 +70,6 @@ public:
     Object() = default;
     ~Object() override;
 
-    static uint16_t FindClassTypeCommon(const char* name) { return ClassRegistry::FindClassType(name); }
     static Object* GetObjectA(Ostrel::ObjectId id);
 
     // The 64-bit id with the model id of the document that holds the object (0 when detached).
@@ -199,8 +198,6 @@ public:
     bool IsChildrenCacheValid() const { return true; }
     void UpdateChildrenCache() const {}
     int GetCachedChildCount() const { return int(children_.size()); }
-    bool IsParentCacheValid() const { return true; }
-    void UpdateParentCache() const {}
     // A process-wide number that changes with every change of tree shape, selection or
     // visibility; queries that depend only on those may keep their answer while it stays.
     static uint64_t GetChangeGeneration();
@@ -235,9 +232,6 @@ public:
 
     uint8_t GetStateFlags() const { return stateFlags_; }
     void SetStateFlags(uint8_t mask, bool on);
-    unsigned GetHint() const { return nodeHint_; }
-    void SetHint(unsigned bits) { nodeHint_ |= bits; }
-    void ClearHint(unsigned bits);
 
     // Event handlers.
     void RegisterEvent(unsigned short code, unsigned short type, Event::Handler handler, bool flag,
@@ -264,7 +258,6 @@ private:
     int indexInParent_ = -1;
     int16_t hiddenCount_ = 0;
     int16_t deactivationCount_ = 0;
-    unsigned nodeHint_ = 0;
     uint8_t stateFlags_ = 0;
     bool visibilityLocked_ = false;
 };

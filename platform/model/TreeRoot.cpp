@@ -133,19 +133,7 @@ bool TreeRoot::CheckAnyApplicable(int min, int max, int behaviour) const
     return InRange(GetApplicableCount(0, behaviour), min, max);
 }
 
-bool TreeRoot::CheckAnyVisible(int) const
-{
-    return CountIf(0, 1, [](const TreeNode* n) { return n->IsVisible(); }) >= 1;
-}
-
 int TreeRoot::GetObjectCount(uint16_t type, int) const { return CountIf(type, INT_MAX - 1, nullptr); }
-
-int TreeRoot::GetVisibleCount(uint16_t type, int behaviour) const
-{
-    return CountIf(type, INT_MAX - 1, [behaviour](const TreeNode* n) {
-        return n->IsVisible() && (behaviour != 0 || !IsInHiddenMolecule(n));
-    });
-}
 
 int TreeRoot::GetSelectionCount(uint16_t type, int) const
 {
@@ -197,23 +185,6 @@ void TreeRoot::GetUnselectedSet(BaseCollection& out, const std::vector<uint16_t>
     FilterType filter(types);
     ForEachDescendant([&](TreeNode* n) {
         if (!n->IsSelected() && filter.Passes(n)) out.Add(n);
-        return true;
-    });
-}
-
-void TreeRoot::GetVisibleSet(BaseCollection& out, uint16_t type, int, bool) const
-{
-    ForEachDescendant([&](TreeNode* n) {
-        if (n->IsVisible() && (type == 0 || n->IsA(type))) out.Add(n);
-        return true;
-    });
-}
-
-void TreeRoot::GetInvisibleSet(BaseCollection& out, const std::vector<uint16_t>& types, int, bool) const
-{
-    FilterType filter(types);
-    ForEachDescendant([&](TreeNode* n) {
-        if (!n->IsVisible() && filter.Passes(n)) out.Add(n);
         return true;
     });
 }

@@ -41,7 +41,6 @@ public:
 
     // The live object with this number in this tree, or null.
     Object* FindObject(uint32_t number) const;
-    int GetNumRegistered() const { return int(objects_.size()); }
 
     // Count queries: whether the count lies in [min, max] (NoLimit for no bound).
     bool CheckTypeExists(uint16_t type, int min, int max, int behaviour = 0) const;
@@ -52,10 +51,8 @@ public:
     bool CheckAnyExist(int min, int max, int behaviour = 0) const;
     bool CheckAnySelected(int min, int max, int behaviour = 0) const;
     bool CheckAnyApplicable(int min, int max, int behaviour = 0) const;
-    bool CheckAnyVisible(int behaviour = 0) const;
 
     int GetObjectCount(uint16_t type, int behaviour = 0) const;
-    int GetVisibleCount(uint16_t type, int behaviour = 0) const;
     int GetSelectionCount(uint16_t type, int behaviour = 0) const;
     int GetNumSelected(uint16_t type, int behaviour = 0, bool = true) const { return GetSelectionCount(type, behaviour); }
     int GetApplicableCount(uint16_t type, int behaviour = 0) const;
@@ -67,8 +64,6 @@ public:
     void GetSelectionSet(BaseCollection& out, const std::vector<uint16_t>& types, int setType, bool = true) const;
     void GetSelectionSet(BaseCollection& out, const Filter& filter, int setType, bool = true) const;
     void GetUnselectedSet(BaseCollection& out, const std::vector<uint16_t>& types, int setType = 0, bool = true) const;
-    void GetVisibleSet(BaseCollection& out, uint16_t type, int setType = 0, bool = true) const;
-    void GetInvisibleSet(BaseCollection& out, const std::vector<uint16_t>& types, int setType = 0, bool = true) const;
     bool IsAnySelected(bool = true) const;
     bool IsAnySelected(const Filter& filter, bool = true) const;
 
