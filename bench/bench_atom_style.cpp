@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench/BenchSystem.h"
-#include "platform/model/ColorSchemes.h"
+#include "platform/model/presentation/ColorSchemes.h"
 #include "styles/CmdDisplayStyleAtom.h"
 
 using namespace Veltrane;

@@ -10,8 +10,8 @@
 
 #include "platform/import_export/MoleculeIO.h"
 #include "platform/import_export/ToolkitBaseline.h"
-#include "platform/model/ChemDoc.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/core/TreeRoot.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ImportFixtures.h"
 

@@ -7,8 +7,8 @@
 #include "labels/CmdAnnotation3d.h"
 #include "labels/Pointer3dState.h"
 #include "labels/Pointer3dUtils.h"
-#include "platform/model/Iterators.h"
-#include "platform/model/Labels.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/annotation/Labels.h"
 #include "tests/support/Fixtures.h"
 
 using namespace Veltrane;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "monitors/CmdDistanceMonitor.h"
-#include "platform/model/Iterators.h"
-#include "platform/model/Monitors.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/annotation/Monitors.h"
 #include "tests/support/Fixtures.h"
 
 using namespace Veltrane;

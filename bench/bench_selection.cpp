@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "document/CmdFitView.h"
-#include "platform/model/Iterators.h"
+#include "platform/model/core/Iterators.h"
 #include "selection/CmdSelect.h"
 #include "tests/support/Fixtures.h"
 

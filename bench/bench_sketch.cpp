@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include "editing/CmdSketchAtom.h"
-#include "platform/model/ChemDoc.h"
-#include "platform/model/Iterators.h"
-#include "platform/model/Molecule.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/molecules/Molecule.h"
+#include "platform/model/core/TreeRoot.h"
 #include "tests/support/Fixtures.h"
 
 using namespace Veltrane;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/import_export/MoleculeIO.h"
-#include "platform/model/Iterators.h"
-#include "platform/model/SolidSurface.h"
-#include "platform/model/SurfaceBuilder.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/surfaces/SolidSurface.h"
+#include "platform/model/surfaces/SurfaceBuilder.h"
 #include "surfaces/CmdSurface.h"
 #include "tests/support/Fixtures.h"
 

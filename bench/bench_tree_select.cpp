@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSystem.h"
-#include "platform/model/Iterators.h"
+#include "platform/model/core/Iterators.h"
 
 using namespace Veltrane;
 

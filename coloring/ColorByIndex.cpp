@@ -1,7 +1,7 @@
 #include "coloring/ColorByIndex.h"
 
-#include "platform/model/ColorSchemes.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/presentation/ColorSchemes.h"
+#include "platform/model/core/TreeRoot.h"
 
 namespace Veltrane_Commands {
 namespace Coloring {

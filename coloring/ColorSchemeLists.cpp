@@ -5,12 +5,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/model/ColorSchemes.h"
-#include "platform/model/Collections.h"
-#include "platform/model/Filters.h"
-#include "platform/model/Molecule.h"
-#include "platform/model/TreeQueries.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/presentation/ColorSchemes.h"
+#include "platform/model/core/Collections.h"
+#include "platform/model/core/Filters.h"
+#include "platform/model/molecules/Molecule.h"
+#include "platform/model/core/TreeQueries.h"
+#include "platform/model/core/TreeRoot.h"
 
 using namespace Veltrane;
 

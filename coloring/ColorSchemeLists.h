@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "platform/mfc/Collections.h"
-#include "platform/model/PropertyUtils.h"
+#include "platform/model/core/PropertyUtils.h"
 
 namespace Veltrane {
 class BaseCollection;

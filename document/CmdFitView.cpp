@@ -6,13 +6,13 @@
 
 #include "document/CmdIsosurfaceCenter.h"
 #include "platform/graphics/DisplayList3D.h"
-#include "platform/model/ChemDoc.h"
-#include "platform/model/Collections.h"
-#include "platform/model/Filters.h"
-#include "platform/model/Geometric.h"
-#include "platform/model/Iterators.h"
-#include "platform/model/TreeRoot.h"
-#include "platform/model/TreeWalk.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/core/Collections.h"
+#include "platform/model/core/Filters.h"
+#include "platform/model/core/Geometric.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/core/TreeRoot.h"
+#include "platform/model/core/TreeWalk.h"
 
 namespace Veltrane_Commands {
 

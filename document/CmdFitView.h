@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/geometry/Point2d.h"
 #include "platform/geometry/Point3d.h"
-#include "platform/model/Command.h"
+#include "platform/model/core/Command.h"
 
 namespace Veltrane {
 class ChemDoc;

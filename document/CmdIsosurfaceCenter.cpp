@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/model/ChemDoc.h"
-#include "platform/model/Collections.h"
-#include "platform/model/Geometric.h"
-#include "platform/model/Iterators.h"
-#include "platform/model/Surfaces.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/core/Collections.h"
+#include "platform/model/core/Geometric.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/surfaces/Surfaces.h"
+#include "platform/model/core/TreeRoot.h"
 
 namespace Veltrane_Commands {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/geometry/Point3d.h"
-#include "platform/model/Command.h"
+#include "platform/model/core/Command.h"
 
 namespace Veltrane {
 class ChemDoc;

@@ -1,9 +1,9 @@
 #include "editing/CmdSketch.h"
 
-#include "platform/model/Collections.h"
-#include "platform/model/Filters.h"
-#include "platform/model/Iterators.h"
-#include "platform/model/Molecule.h"
+#include "platform/model/core/Collections.h"
+#include "platform/model/core/Filters.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/molecules/Molecule.h"
 
 namespace Veltrane_Commands {
 

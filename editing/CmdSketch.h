@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/model/Command.h"
-#include "platform/model/Event.h"
+#include "platform/model/core/Command.h"
+#include "platform/model/core/Event.h"
 
 namespace Veltrane {
 class Atom;

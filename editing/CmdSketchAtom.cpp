@@ -3,12 +3,12 @@
 #include <charconv>
 #include <string>
 
-#include "platform/model/ChemDoc.h"
-#include "platform/model/Crystal.h"
-#include "platform/model/Filters.h"
-#include "platform/model/Molecule.h"
-#include "platform/model/StructureEditing.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/crystal/Crystal.h"
+#include "platform/model/core/Filters.h"
+#include "platform/model/molecules/Molecule.h"
+#include "platform/model/molecules/StructureEditing.h"
+#include "platform/model/core/TreeRoot.h"
 #include "platform/utils/StringUtils.h"
 
 namespace Veltrane_Commands {

@@ -4,7 +4,7 @@
 #include "editing/CmdSketch.h"
 #include "platform/geometry/Point3d.h"
 #include "platform/mfc/CString.h"
-#include "platform/model/OIV.h"
+#include "platform/model/core/OIV.h"
 
 namespace Veltrane {
 class Atom3d;

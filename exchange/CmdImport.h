@@ -7,7 +7,7 @@
 #include "platform/import_export/Importer.h"
 #include "platform/import_export/MoleculeIO.h"
 #include "platform/mfc/Archive.h"
-#include "platform/model/Command.h"
+#include "platform/model/core/Command.h"
 
 namespace Veltrane {
 class ChemDoc;

@@ -1,8 +1,8 @@
 #include "framework/CmdNull.h"
 
-#include "platform/model/ChemDoc.h"
-#include "platform/model/Iterators.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/core/TreeRoot.h"
 
 namespace Veltrane_Commands {
 

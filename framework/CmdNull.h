@@ -1,10 +1,10 @@
 #pragma once
 #include "platform/mfc/CString.h"
 #include "platform/mfc/Object.h"
-#include "platform/model/Collections.h"
-#include "platform/model/Command.h"
-#include "platform/model/Event.h"
-#include "platform/model/OIV.h"
+#include "platform/model/core/Collections.h"
+#include "platform/model/core/Command.h"
+#include "platform/model/core/Event.h"
+#include "platform/model/core/OIV.h"
 
 namespace Veltrane_Commands {
 

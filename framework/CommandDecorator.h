@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/mfc/Object.h"
-#include "platform/model/Command.h"
+#include "platform/model/core/Command.h"
 
 namespace Veltrane_Commands {
 

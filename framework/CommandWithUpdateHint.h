@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/model/Command.h"
+#include "platform/model/core/Command.h"
 
 namespace Veltrane_Commands {
 

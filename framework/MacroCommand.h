@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/model/Command.h"
+#include "platform/model/core/Command.h"
 
 namespace Veltrane_Commands {
 

@@ -3,55 +3,23 @@
 #include <unordered_map>
 
 #include "VeltraneCommands.h"
+#include "host/adapters/Adapters.h"
 
 using namespace Veltrane_Commands;
 
 namespace {
 
-// Adapts a Create that returns a derived command type to the registry's factory type.
-template <auto Create>
-Veltrane::Command* Factory(const char* text)
-{
-    return Create(text);
-}
-
-// One line per command class with a text factory.
+// Every family's keywords, from the family's own list.
 const std::vector<CommandRegistryEntry>& Entries()
 {
+#define VELTRANE_FACTORY(keyword, factory) \
+    {#keyword, [](const char* text) -> Veltrane::Command* { return factory(text); }},
+#define VELTRANE_ADAPTER(keyword, function) {#keyword, &VhostAdapters::function},
     static const std::vector<CommandRegistryEntry> entries = {
-        // framework
-        {"Null", Factory<&CmdNull::Create>},
-        {"Checkpoint", Factory<&CmdCheckpoint::Create>},
-        {"FailWithCheckpoint", Factory<&CmdFailWithCheckpoint::Create>},
-        // display styles
-        {"DisplayStyleAtom", Factory<&CmdDisplayStyleAtom::Create>},
-        {"DisplayStyleIsosurface", Factory<&CmdDisplayStyleIsosurface::Create>},
-        {"DisplayStyleSurface", Factory<&CmdDisplayStyleSurface::Create>},
-        // document: view fitting
-        {"FitView", Factory<&CmdFitView::Create>},
-        {"IsosurfaceCenter", Factory<&CmdIsosurfaceCenter::Create>},
-        // selection
-        {"SelectAll", Factory<&CmdSelectAll::Create>},
-        {"UnSelectAll", Factory<&CmdUnSelectAll::Create>},
-        {"InvertSelection", Factory<&CmdInvertSelection::Create>},
-        // editing
-        {"CreateAtom", Factory<&CmdCreateAtom::Create>},
-        {"SketchAtom", Factory<&CmdSketchAtom::Create>},
-        {"SketchBond", Factory<&CmdSketchBond::Create>},
-        // labels
-        {"Annotation3d", Factory<&CmdAnnotation3d::Create>},
-        {"Annotation", Factory<&CmdAnnotation::Create>},
-        // exchange: molecule import
-        {"Import", [](const char* text) -> Veltrane::Command* { return CmdImport::Create(text); }},
-        {"LoadUrl", [](const char* text) -> Veltrane::Command* { return CmdImport::CreateLoadUrl(text); }},
-        // monitors
-        {"DistanceMonitor", Factory<&CmdDistanceMonitor::Create>},
-        {"AngleMonitor", Factory<&CmdAngleMonitor::Create>},
-        {"DihedralMonitor", Factory<&CmdDihedralMonitor::Create>},
-        {"TorsionMonitor", Factory<&CmdTorsionMonitor::Create>},
-        // surfaces
-        {"Surface", Factory<&CmdSurface::Create>},
+#include "host/Families.inc"
     };
+#undef VELTRANE_FACTORY
+#undef VELTRANE_ADAPTER
     return entries;
 }
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/model/Command.h"
+#include "platform/model/core/Command.h"
 
 // Makes a command from the text that follows its keyword on a script line; null when the text
 // does not fit. The caller owns the command.

@@ -9,10 +9,10 @@
 
 #include "host/CommandRegistry.h"
 #include "platform/import_export/MoleculeIO.h"
-#include "platform/model/Command.h"
-#include "platform/model/Geometric.h"
-#include "platform/model/Iterators.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/Command.h"
+#include "platform/model/core/Geometric.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/core/TreeRoot.h"
 
 #include "tests/support/Fixtures.h"
 

@@ -6,7 +6,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "host/CommandRegistry.h"
-#include "platform/model/ChemDoc.h"
+#include "platform/model/core/ChemDoc.h"
 
 // Runs host scripts on a document, one line at a time, and prints one transcript line per step.
 //

@@ -1,10 +1,10 @@
 #include "labels/CmdAnnotation3d.h"
 
 #include "labels/Pointer3dUtils.h"
-#include "platform/model/ChemDoc.h"
-#include "platform/model/Iterators.h"
-#include "platform/model/Labels.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/annotation/Labels.h"
+#include "platform/model/core/TreeRoot.h"
 #include "platform/utils/StringUtils.h"
 
 namespace Veltrane_Commands {

@@ -5,8 +5,8 @@
 #include "platform/common/Color.h"
 #include "platform/geometry/Point3d.h"
 #include "platform/mfc/CString.h"
-#include "platform/model/Command.h"
-#include "platform/model/OIV.h"
+#include "platform/model/core/Command.h"
+#include "platform/model/core/OIV.h"
 #include "platform/utils/Font.h"
 
 namespace Veltrane {

@@ -2,10 +2,10 @@
 
 #include "labels/CmdGoto3dPointer.h"
 #include "labels/Pointer3dUtils.h"
-#include "platform/model/ChemDoc.h"
-#include "platform/model/Labels.h"
-#include "platform/model/Molecule.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/annotation/Labels.h"
+#include "platform/model/molecules/Molecule.h"
+#include "platform/model/core/TreeRoot.h"
 #include "selection/CmdSelect.h"
 
 namespace Veltrane_Commands {

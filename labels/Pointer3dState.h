@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/model/OIV.h"
+#include "platform/model/core/OIV.h"
 
 namespace Veltrane {
 class Annotation3d;

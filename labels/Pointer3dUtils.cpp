@@ -1,14 +1,14 @@
 #include "labels/Pointer3dUtils.h"
 
-#include "platform/model/ChemDoc.h"
-#include "platform/model/Collections.h"
-#include "platform/model/Filters.h"
-#include "platform/model/Iterators.h"
-#include "platform/model/Labels.h"
-#include "platform/model/Molecule.h"
-#include "platform/model/OIV.h"
-#include "platform/model/Surfaces.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/core/Collections.h"
+#include "platform/model/core/Filters.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/annotation/Labels.h"
+#include "platform/model/molecules/Molecule.h"
+#include "platform/model/core/OIV.h"
+#include "platform/model/surfaces/Surfaces.h"
+#include "platform/model/core/TreeRoot.h"
 
 namespace Veltrane_Commands::Pointer3dUtils {
 

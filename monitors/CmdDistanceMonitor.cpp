@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "platform/model/ChemDoc.h"
-#include "platform/model/Filters.h"
-#include "platform/model/Iterators.h"
-#include "platform/model/Molecule.h"
-#include "platform/model/Monitors.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/core/Filters.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/molecules/Molecule.h"
+#include "platform/model/annotation/Monitors.h"
+#include "platform/model/core/TreeRoot.h"
 
 namespace Veltrane_Commands {
 

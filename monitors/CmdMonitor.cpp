@@ -1,9 +1,9 @@
 #include "monitors/CmdMonitor.h"
 
-#include "platform/model/ChemDoc.h"
-#include "platform/model/Iterators.h"
-#include "platform/model/Monitors.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/annotation/Monitors.h"
+#include "platform/model/core/TreeRoot.h"
 
 namespace Veltrane_Commands {
 

@@ -3,9 +3,9 @@
 
 #include "platform/common/Color.h"
 #include "platform/mfc/CString.h"
-#include "platform/model/Collections.h"
-#include "platform/model/Command.h"
-#include "platform/model/OIV.h"
+#include "platform/model/core/Collections.h"
+#include "platform/model/core/Command.h"
+#include "platform/model/core/OIV.h"
 
 namespace Veltrane {
 class ChemDoc;

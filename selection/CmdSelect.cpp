@@ -3,11 +3,11 @@
 #include <unordered_set>
 
 #include "platform/database/OfflineObjects.h"
-#include "platform/model/ChemDoc.h"
-#include "platform/model/Filters.h"
-#include "platform/model/Iterators.h"
-#include "platform/model/NamedCollection.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/core/Filters.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/core/NamedCollection.h"
+#include "platform/model/core/TreeRoot.h"
 
 namespace Veltrane_Commands {
 

@@ -6,9 +6,9 @@
 #include "platform/common/Vector.h"
 #include "platform/database/ObjectId.h"
 #include "platform/database/TreePosition.h"
-#include "platform/model/Collections.h"
-#include "platform/model/Command.h"
-#include "platform/model/OIV.h"
+#include "platform/model/core/Collections.h"
+#include "platform/model/core/Command.h"
+#include "platform/model/core/OIV.h"
 
 namespace Veltrane {
 class ChemDoc;

@@ -5,11 +5,11 @@
 
 #include "coloring/ColorSchemeLists.h"
 #include "coloring/ColorSchemeNames.h"
-#include "platform/model/ColorSchemes.h"
-#include "platform/model/Filters.h"
-#include "platform/model/Object.h"
-#include "platform/model/TreeQueries.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/presentation/ColorSchemes.h"
+#include "platform/model/core/Filters.h"
+#include "platform/model/core/Object.h"
+#include "platform/model/core/TreeQueries.h"
+#include "platform/model/core/TreeRoot.h"
 #include "platform/utils/StringUtils.h"
 
 using Veltrane::StringUtils;

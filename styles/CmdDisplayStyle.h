@@ -11,10 +11,10 @@
 #include "platform/common/Color.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/Collections.h"
-#include "platform/model/Collections.h"
-#include "platform/model/Command.h"
-#include "platform/model/OIV.h"
-#include "platform/model/PropertyUtils.h"
+#include "platform/model/core/Collections.h"
+#include "platform/model/core/Command.h"
+#include "platform/model/core/OIV.h"
+#include "platform/model/core/PropertyUtils.h"
 #include "platform/utils/ColorMapParameters.h"
 
 namespace Veltrane {

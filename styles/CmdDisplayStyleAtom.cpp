@@ -5,10 +5,10 @@
 
 #include "coloring/ColorByIndex.h"
 #include "coloring/ColorSchemeNames.h"
-#include "platform/model/ChemDoc.h"
-#include "platform/model/ColorSchemes.h"
-#include "platform/model/Iterators.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/presentation/ColorSchemes.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/core/TreeRoot.h"
 #include "platform/utils/StringUtils.h"
 #include "styles/Styling.h"
 

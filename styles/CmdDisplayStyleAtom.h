@@ -1,7 +1,7 @@
 #pragma once
 // The atom display style: the drawing style of atoms and bonds, the three atom sizes, and the
 // atoms' colours by scheme, by a numeric property or by one custom colour.
-#include "platform/model/Molecule.h"
+#include "platform/model/molecules/Molecule.h"
 #include "styles/CmdDisplayStyle.h"
 
 namespace Veltrane_Commands {

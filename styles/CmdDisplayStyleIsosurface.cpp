@@ -2,12 +2,12 @@
 
 #include <unordered_set>
 
-#include "platform/model/ChemDoc.h"
-#include "platform/model/ColorSchemes.h"
-#include "platform/model/Iterators.h"
-#include "platform/model/SurfaceColorSchemes.h"
-#include "platform/model/TreeRoot.h"
-#include "platform/model/VolumeWrapper.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/presentation/ColorSchemes.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/surfaces/SurfaceColorSchemes.h"
+#include "platform/model/core/TreeRoot.h"
+#include "platform/model/surfaces/VolumeWrapper.h"
 #include "platform/utils/StringUtils.h"
 #include "styles/GridColoring.h"
 

@@ -8,8 +8,8 @@
 #include "platform/common/Color.h"
 #include "platform/common/LegacyArray.h"
 #include "platform/graphics/ColorMap.h"
-#include "platform/model/IsosurfaceDisplay.h"
-#include "platform/model/Surfaces.h"
+#include "platform/model/surfaces/IsosurfaceDisplay.h"
+#include "platform/model/surfaces/Surfaces.h"
 #include "styles/CmdDisplayStyle.h"
 #include "styles/VolumeHistogram.h"
 

@@ -3,7 +3,7 @@
 // transparency, wire mesh, back side and legend, and colouring by a custom colour, one of the
 // four surface schemes, a numeric atom property or a volume grid.
 #include "platform/graphics/ColorMap.h"
-#include "platform/model/SolidSurface.h"
+#include "platform/model/surfaces/SolidSurface.h"
 #include "styles/CmdDisplayStyle.h"
 
 namespace Veltrane {

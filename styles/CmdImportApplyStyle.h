@@ -2,8 +2,8 @@
 // Whole-document style sets: one walk over the tree gives small molecules, protein chains and
 // nucleic-acid chains (and their residues and atoms) a coherent look, from a global recipe or
 // from the importer's preferences.
-#include "platform/model/Command.h"
-#include "platform/model/OIV.h"
+#include "platform/model/core/Command.h"
+#include "platform/model/core/OIV.h"
 
 namespace Veltrane {
 class BaseCollection;

@@ -1,9 +1,9 @@
 #include "styles/GridColoring.h"
 
-#include "platform/model/ColorSchemes.h"
-#include "platform/model/SolidSurface.h"
-#include "platform/model/SurfaceColorSchemes.h"
-#include "platform/model/VolumeWrapper.h"
+#include "platform/model/presentation/ColorSchemes.h"
+#include "platform/model/surfaces/SolidSurface.h"
+#include "platform/model/surfaces/SurfaceColorSchemes.h"
+#include "platform/model/surfaces/VolumeWrapper.h"
 #include "styles/CmdDisplayStyle.h"
 #include "styles/VolumeHistogram.h"
 

@@ -1,8 +1,8 @@
 #include "styles/Styling.h"
 
-#include "platform/model/Collections.h"
-#include "platform/model/Molecule.h"
-#include "platform/model/SolidSurface.h"
+#include "platform/model/core/Collections.h"
+#include "platform/model/molecules/Molecule.h"
+#include "platform/model/surfaces/SolidSurface.h"
 
 using Veltrane::Atom;
 

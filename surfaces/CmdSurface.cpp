@@ -4,12 +4,12 @@
 
 #include "platform/chemistry_services/GasteigerCharge.h"
 #include "platform/graphics/ColorMap.h"
-#include "platform/model/ChemDoc.h"
-#include "platform/model/Iterators.h"
-#include "platform/model/Molecule.h"
-#include "platform/model/SurfaceColorSchemes.h"
-#include "platform/model/TreeRoot.h"
-#include "platform/model/VolumeWrapper.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/molecules/Molecule.h"
+#include "platform/model/surfaces/SurfaceColorSchemes.h"
+#include "platform/model/core/TreeRoot.h"
+#include "platform/model/surfaces/VolumeWrapper.h"
 #include "platform/utils/StringUtils.h"
 #include "styles/GridColoring.h"
 

@@ -2,7 +2,7 @@
 #include "monitors/CmdMonitor.h"
 #include "platform/common/Color.h"
 #include "platform/mfc/CString.h"
-#include "platform/model/SolidSurface.h"
+#include "platform/model/surfaces/SolidSurface.h"
 #include "platform/utils/ColorMapParameters.h"
 #include "styles/CmdDisplayStyleSurface.h"
 

@@ -8,7 +8,7 @@
 #include <GraphMol/RWMol.h>
 
 #include "platform/chemistry_services/RDKitAdapter.h"
-#include "platform/model/Molecule.h"
+#include "platform/model/molecules/Molecule.h"
 
 namespace Veltrane {
 

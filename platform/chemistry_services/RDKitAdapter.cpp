@@ -4,8 +4,8 @@
 #include <GraphMol/Bond.h>
 #include <GraphMol/RingInfo.h>
 
-#include "platform/model/Iterators.h"
-#include "platform/model/Molecule.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/molecules/Molecule.h"
 
 namespace Veltrane {
 namespace RDKitAdapter {

@@ -7,8 +7,8 @@
 #include <RDGeneral/RDLog.h>
 
 #include "platform/chemistry_services/RDKitAdapter.h"
-#include "platform/model/Iterators.h"
-#include "platform/model/Molecule.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/molecules/Molecule.h"
 
 namespace Veltrane {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/model/Collections.h"
+#include "platform/model/core/Collections.h"
 
 namespace Veltrane {
 

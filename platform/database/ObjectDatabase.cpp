@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/TreeRoot.h"
 
 namespace OstrelDatabase {
 

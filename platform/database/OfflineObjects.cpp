@@ -5,7 +5,7 @@
 #include <boost/make_shared.hpp>
 
 #include "platform/database/ObjectDatabase.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/TreeRoot.h"
 
 namespace Veltrane {
 

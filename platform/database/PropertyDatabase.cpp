@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "platform/database/ObjectDatabase.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/TreeRoot.h"
 
 namespace Veltrane {
 

@@ -4,7 +4,7 @@
 
 #include "platform/database/ObjectDatabase.h"
 #include "platform/database/OfflineObjects.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/TreeRoot.h"
 
 namespace OstrelDatabase {
 

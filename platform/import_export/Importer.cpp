@@ -1,8 +1,8 @@
 #include "platform/import_export/Importer.h"
 
 #include "platform/import_export/MoleculeIO.h"
-#include "platform/model/ChemDoc.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/core/TreeRoot.h"
 
 namespace Veltrane {
 

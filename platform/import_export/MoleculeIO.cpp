@@ -5,8 +5,8 @@
 
 #include "platform/import_export/StructureReaders.h"
 #include "platform/import_export/TextLines.h"
-#include "platform/model/ChemDoc.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/core/TreeRoot.h"
 
 namespace Veltrane {
 

@@ -16,9 +16,9 @@
 #include "platform/import_export/RecordChecks.h"
 #include "platform/import_export/TextLines.h"
 #include "platform/import_export/ToolkitConversion.h"
-#include "platform/model/Iterators.h"
-#include "platform/model/NamedCollection.h"
-#include "platform/model/SecondaryStructure.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/core/NamedCollection.h"
+#include "platform/model/molecules/SecondaryStructure.h"
 
 namespace Veltrane::ImportExport {
 

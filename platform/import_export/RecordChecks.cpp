@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/import_export/TextLines.h"
-#include "platform/model/Element.h"
+#include "platform/model/molecules/Element.h"
 
 namespace Veltrane::ImportExport {
 

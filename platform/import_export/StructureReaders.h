@@ -7,7 +7,7 @@
 
 #include "platform/common/ProgressMonitor.h"
 #include "platform/mfc/CString.h"
-#include "platform/model/Molecule.h"
+#include "platform/model/molecules/Molecule.h"
 
 namespace Veltrane::ImportExport {
 

@@ -8,7 +8,7 @@
 #include "coloring/ColorByIndex.h"
 #include "coloring/ColorSchemeLists.h"
 #include "coloring/ColorSchemeNames.h"
-#include "platform/model/ColorSchemes.h"
+#include "platform/model/presentation/ColorSchemes.h"
 #include "tests/support/Fixtures.h"
 
 using namespace Veltrane;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/model/ColorSchemes.h"
-#include "platform/model/Element.h"
-#include "platform/model/PropertyUtils.h"
-#include "platform/model/TreeQueries.h"
+#include "platform/model/presentation/ColorSchemes.h"
+#include "platform/model/molecules/Element.h"
+#include "platform/model/core/PropertyUtils.h"
+#include "platform/model/core/TreeQueries.h"
 #include "platform/utils/ColorMapParameters.h"
 #include "tests/support/Fixtures.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "document/CmdFitView.h"
-#include "platform/model/Surfaces.h"
+#include "platform/model/surfaces/Surfaces.h"
 #include "tests/support/Fixtures.h"
 
 using namespace Veltrane;

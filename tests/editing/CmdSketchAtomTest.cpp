@@ -7,11 +7,11 @@
 
 #include "editing/CmdSketchAtom.h"
 #include "host/ScriptRunner.h"
-#include "platform/model/ChemDoc.h"
-#include "platform/model/Crystal.h"
-#include "platform/model/Iterators.h"
-#include "platform/model/Molecule.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/crystal/Crystal.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/molecules/Molecule.h"
+#include "platform/model/core/TreeRoot.h"
 #include "tests/support/Fixtures.h"
 
 using namespace Veltrane;

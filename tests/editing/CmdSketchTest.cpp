@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "editing/CmdSketch.h"
-#include "platform/model/ChemDoc.h"
-#include "platform/model/Molecule.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/molecules/Molecule.h"
+#include "platform/model/core/TreeRoot.h"
 #include "tests/support/Fixtures.h"
 
 using namespace Veltrane;

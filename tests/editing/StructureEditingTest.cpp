@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/chemistry_services/RingPerception.h"
-#include "platform/model/ChemDoc.h"
-#include "platform/model/Element.h"
-#include "platform/model/Molecule.h"
-#include "platform/model/StructureEditing.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/molecules/Element.h"
+#include "platform/model/molecules/Molecule.h"
+#include "platform/model/molecules/StructureEditing.h"
+#include "platform/model/core/TreeRoot.h"
 #include "tests/support/Fixtures.h"
 
 using namespace Veltrane;

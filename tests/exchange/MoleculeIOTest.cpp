@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "platform/import_export/MoleculeIO.h"
-#include "platform/model/ChemDoc.h"
-#include "platform/model/Iterators.h"
-#include "platform/model/Molecule.h"
-#include "platform/model/NamedCollection.h"
-#include "platform/model/SecondaryStructure.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/molecules/Molecule.h"
+#include "platform/model/core/NamedCollection.h"
+#include "platform/model/molecules/SecondaryStructure.h"
+#include "platform/model/core/TreeRoot.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ImportFixtures.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "framework/CmdNull.h"
-#include "platform/model/ChemDoc.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/core/TreeRoot.h"
 
 using Veltrane::ChemDoc;
 using Veltrane::Command;

@@ -5,7 +5,7 @@
 
 #include "framework/CmdNull.h"
 #include "framework/CommandDecorator.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/TreeRoot.h"
 #include "tests/framework/ProbeCommand.h"
 
 using namespace FrameworkTest;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "framework/CommandWithUpdateHint.h"
-#include "platform/model/ChemDoc.h"
+#include "platform/model/core/ChemDoc.h"
 
 using Veltrane::ChemDoc;
 using Veltrane_Commands::CommandWithUpdateHint;

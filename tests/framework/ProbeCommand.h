@@ -3,8 +3,8 @@
 // log, so a test sees the runs of the copies that macros and decorators keep.
 #include <deque>
 
-#include "platform/model/ChemDoc.h"
-#include "platform/model/Command.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/core/Command.h"
 
 namespace FrameworkTest {
 

@@ -7,8 +7,8 @@
 
 #include "host/CommandRegistry.h"
 #include "host/ScriptRunner.h"
-#include "platform/model/Geometric.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/Geometric.h"
+#include "platform/model/core/TreeRoot.h"
 
 using Veltrane::ChemDoc;
 

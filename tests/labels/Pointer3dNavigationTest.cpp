@@ -6,9 +6,9 @@
 #include "labels/CmdGoto3dPointer.h"
 #include "labels/Pointer3dState.h"
 #include "labels/Pointer3dUtils.h"
-#include "platform/model/Iterators.h"
-#include "platform/model/Labels.h"
-#include "platform/model/Surfaces.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/annotation/Labels.h"
+#include "platform/model/surfaces/Surfaces.h"
 #include "tests/support/Fixtures.h"
 
 using namespace Veltrane;

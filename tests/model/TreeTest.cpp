@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/model/Iterators.h"
-#include "platform/model/NamedCollection.h"
-#include "platform/model/OIV.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/core/NamedCollection.h"
+#include "platform/model/core/OIV.h"
 #include "tests/support/Fixtures.h"
 
 using namespace Veltrane;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "monitors/CmdMonitor.h"
-#include "platform/model/Monitors.h"
+#include "platform/model/annotation/Monitors.h"
 #include "tests/support/Fixtures.h"
 
 using namespace Veltrane;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "monitors/CmdDistanceMonitor.h"
-#include "platform/model/Monitors.h"
+#include "platform/model/annotation/Monitors.h"
 #include "tests/support/Fixtures.h"
 
 using namespace Veltrane;

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/model/Monitors.h"
+#include "platform/model/annotation/Monitors.h"
 #include "tests/support/Fixtures.h"
 
 using namespace Veltrane;

@@ -4,9 +4,9 @@
 
 #include "platform/database/ObjectDatabase.h"
 #include "platform/database/OfflineObjects.h"
-#include "platform/model/Crystal.h"
-#include "platform/model/Iterators.h"
-#include "platform/model/NamedCollection.h"
+#include "platform/model/crystal/Crystal.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/core/NamedCollection.h"
 #include "selection/CmdSelect.h"
 #include "tests/support/Fixtures.h"
 

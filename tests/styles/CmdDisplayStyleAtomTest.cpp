@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/model/ChemDoc.h"
-#include "platform/model/ColorSchemes.h"
-#include "platform/model/Element.h"
-#include "platform/model/SolidSurface.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/presentation/ColorSchemes.h"
+#include "platform/model/molecules/Element.h"
+#include "platform/model/surfaces/SolidSurface.h"
 #include "styles/CmdDisplayStyleAtom.h"
 #include "styles/Styling.h"
 #include "tests/support/Fixtures.h"

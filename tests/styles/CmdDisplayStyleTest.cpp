@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/model/ColorSchemes.h"
+#include "platform/model/presentation/ColorSchemes.h"
 #include "styles/CmdDisplayStyle.h"
 #include "tests/support/Fixtures.h"
 

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "platform/import_export/Importer.h"
-#include "platform/model/ChemDoc.h"
-#include "platform/model/ColorSchemes.h"
-#include "platform/model/DisplayStyleOptions.h"
-#include "platform/model/Molecule.h"
-#include "platform/model/SecondaryStructure.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/presentation/ColorSchemes.h"
+#include "platform/model/presentation/DisplayStyleOptions.h"
+#include "platform/model/molecules/Molecule.h"
+#include "platform/model/molecules/SecondaryStructure.h"
+#include "platform/model/core/TreeRoot.h"
 #include "styles/CmdImportApplyStyle.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ImportFixtures.h"

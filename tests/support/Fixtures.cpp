@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/model/Iterators.h"
+#include "platform/model/core/Iterators.h"
 
 using namespace Veltrane;
 using Geometry::Point3d;

@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/model/ChemDoc.h"
-#include "platform/model/Molecule.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/molecules/Molecule.h"
+#include "platform/model/core/TreeRoot.h"
 
 namespace Fixtures {
 

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "platform/import_export/Importer.h"
-#include "platform/model/Geometric.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/Geometric.h"
+#include "platform/model/core/TreeRoot.h"
 
 namespace Fixtures {
 

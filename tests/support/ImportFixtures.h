@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/model/ChemDoc.h"
+#include "platform/model/core/ChemDoc.h"
 
 namespace Fixtures {
 

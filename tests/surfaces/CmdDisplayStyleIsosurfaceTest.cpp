@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/model/ChemDoc.h"
-#include "platform/model/ColorSchemes.h"
-#include "platform/model/IsosurfaceDisplay.h"
-#include "platform/model/Surfaces.h"
-#include "platform/model/TreeRoot.h"
-#include "platform/model/VolumeWrapper.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/presentation/ColorSchemes.h"
+#include "platform/model/surfaces/IsosurfaceDisplay.h"
+#include "platform/model/surfaces/Surfaces.h"
+#include "platform/model/core/TreeRoot.h"
+#include "platform/model/surfaces/VolumeWrapper.h"
 #include "styles/CmdDisplayStyleIsosurface.h"
 
 using namespace Veltrane;

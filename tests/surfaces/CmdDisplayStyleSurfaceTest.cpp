@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/model/ChemDoc.h"
-#include "platform/model/Molecule.h"
-#include "platform/model/SolidSurface.h"
-#include "platform/model/SurfaceColorSchemes.h"
-#include "platform/model/TreeRoot.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/molecules/Molecule.h"
+#include "platform/model/surfaces/SolidSurface.h"
+#include "platform/model/surfaces/SurfaceColorSchemes.h"
+#include "platform/model/core/TreeRoot.h"
 #include "styles/CmdDisplayStyleSurface.h"
 #include "tests/support/Fixtures.h"
 

@@ -6,12 +6,12 @@
 
 #include "platform/chemistry_services/GasteigerCharge.h"
 #include "platform/graphics/ColorMap.h"
-#include "platform/model/ChemDoc.h"
-#include "platform/model/Molecule.h"
-#include "platform/model/SolidSurface.h"
-#include "platform/model/SurfaceColorSchemes.h"
-#include "platform/model/Surfaces.h"
-#include "platform/model/VolumeWrapper.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/molecules/Molecule.h"
+#include "platform/model/surfaces/SolidSurface.h"
+#include "platform/model/surfaces/SurfaceColorSchemes.h"
+#include "platform/model/surfaces/Surfaces.h"
+#include "platform/model/surfaces/VolumeWrapper.h"
 #include "tests/support/Fixtures.h"
 
 using namespace Veltrane;

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "platform/geometry/MarchingCubes.h"
-#include "platform/model/SurfaceBuilder.h"
+#include "platform/model/surfaces/SurfaceBuilder.h"
 
 using Geometry::Point3d;
 using Geometry::TagMesh;

@@ -1,0 +1,4 @@
+#pragma once
+// The public headers of the editing family.
+#include "editing/CmdSketch.h"
+#include "editing/CmdSketchAtom.h"

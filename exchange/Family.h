@@ -1,0 +1,3 @@
+#pragma once
+// The public headers of the exchange family.
+#include "exchange/CmdImport.h"

@@ -1,0 +1,6 @@
+#pragma once
+// The public headers of the labels family.
+#include "labels/CmdAnnotation3d.h"
+#include "labels/CmdGoto3dPointer.h"
+#include "labels/Pointer3dState.h"
+#include "labels/Pointer3dUtils.h"

@@ -1,0 +1,4 @@
+#pragma once
+// The public headers of the monitors family.
+#include "monitors/CmdDistanceMonitor.h"
+#include "monitors/CmdMonitor.h"

@@ -1,0 +1,98 @@
+#pragma once
+// Labels, annotations and the 3D pointer.
+//
+// An annotation is a text (its label) at a point, drawn with a font and a colour; its display
+// style 0 draws nothing, 1 draws the text. Annotations made by the Create factories start
+// visible, unselected, with display style 1.
+#include "platform/common/Color.h"
+#include "platform/database/ObjectId.h"
+#include "platform/geometry/Point3d.h"
+#include "platform/mfc/CString.h"
+#include "platform/model/core/Geometric.h"
+#include "platform/utils/Font.h"
+
+namespace Veltrane {
+
+class TreeRoot;
+
+// A text with a font at a point; the text is the object's label.
+class Annotation : public Geometric3d {
+    VELTRANE_MODEL_CLASS(Annotation)
+public:
+    enum DisplayStyle { StyleNone = 0, StyleText = 1 };
+
+    explicit Annotation(TreeNode* parent = nullptr) : Geometric3d(parent) {}
+
+    const Font& GetFont() const { return font_; }
+    void SetFont(const Font& font) { font_ = font; }
+
+private:
+    Font font_;
+};
+
+// A 3D label: an annotation at a point in model space.
+class Annotation3d : public Annotation {
+    VELTRANE_MODEL_CLASS(Annotation3d)
+public:
+    explicit Annotation3d(TreeNode* parent = nullptr) : Annotation(parent) {}
+
+    // A new label under `parent` (which must be a tree node) with the text, colour, font and
+    // position given; null when there is no parent to hold it.
+    static Annotation3d* Create(Object* parent, const CString& text, const Common::Color& color, const Font& font,
+                                const Geometry::Point3d& position);
+};
+
+// An annotation drawn in screen space, at a point of the view.
+class ScreenAnnotation : public Annotation {
+    VELTRANE_MODEL_CLASS(ScreenAnnotation)
+public:
+    explicit ScreenAnnotation(TreeNode* parent = nullptr) : Annotation(parent) {}
+
+    // A new annotation under the root with the text at the point; null without a root.
+    static ScreenAnnotation* Create(TreeRoot* root, const CString& text, const Geometry::Point3d& position);
+
+    // Whether the annotation was read from a document of the older layout; false for new ones.
+    bool GetIsOldAnnotation() const { return isOldAnnotation_; }
+    void SetIsOldAnnotation(bool old) { isOldAnnotation_ = old; }
+
+private:
+    bool isOldAnnotation_ = false;
+};
+
+// A text-string annotation (a free text object of the document).
+class TextStringAnnotation : public Annotation {
+    VELTRANE_MODEL_CLASS(TextStringAnnotation)
+public:
+    explicit TextStringAnnotation(TreeNode* parent = nullptr) : Annotation(parent) {}
+};
+
+// A 3D cursor object. The document's 3D pointer is the point cursor under the tree root that
+// carries the 3D-pointer role.
+class PointCursor : public Geometric3d {
+    VELTRANE_MODEL_CLASS(PointCursor)
+public:
+    // The stand-in numbers every object itself: the id argument (null for a new object) is
+    // accepted for the platform's signature and otherwise ignored. The cursor starts detached;
+    // give it a parent with SetParent.
+    explicit PointCursor(Ostrel::ObjectId id = Ostrel::NullObjectId);
+
+    // Gives the cursor the role of the document's 3D pointer (index 0).
+    void SetPointer3dRole();
+    // The role name and index; false (outputs unchanged) while the cursor has no role.
+    bool GetCursorRole(CString& role, int& index) const;
+    static const char* const Pointer3dRoleName;
+
+    // The drawn size. A fixed size is set with `fixed` true; -1.0 with false asks for the
+    // automatic size, which is also the starting state.
+    double GetSize() const { return size_; }
+    void SetSize(double size, bool fixed);
+    bool IsSizeFixed() const { return sizeFixed_; }
+
+private:
+    CString role_;
+    int roleIndex_ = -1;
+    double size_ = -1.0;
+    bool sizeFixed_ = false;
+};
+
+} // namespace Veltrane

@@ -1,0 +1,87 @@
+#include "platform/model/core/Filters.h"
+
+#include <algorithm>
+
+#include "platform/model/molecules/Molecule.h"
+#include "platform/model/core/Object.h"
+
+namespace Veltrane {
+
+namespace {
+const TreeNode* AsNode(const Object* o) { return o && o->IsA(ClassTypes::TreeNode) ? static_cast<const TreeNode*>(o) : nullptr; }
+} // namespace
+
+void FilterType::BuildAccepted()
+{
+    for (uint16_t t = 1; t < ClassTypes::Count; ++t)
+        if (std::any_of(types_.begin(), types_.end(), [t](uint16_t wanted) { return ClassRegistry::IsDerived(t, wanted); }))
+            accepted_[t >> 6] |= uint64_t(1) << (t & 63);
+}
+
+bool FilterType::DoTest(const Object* object) const { return CheckValue(object->GetClassType()); }
+
+bool FilterSelection::DoTest(const Object* object) const
+{
+    for (const TreeNode* n = AsNode(object); n; n = hierarchy_ ? n->GetParent() : nullptr)
+        if (n->IsSelected()) return true;
+    return false;
+}
+
+FilterVisible::FilterVisible(bool hierarchy, int mode, const Filter* inner)
+    : Filter(mode), hierarchy_(hierarchy), inner_(inner ? inner->Copy() : nullptr)
+{
+}
+
+FilterVisible::FilterVisible(const FilterVisible& other)
+    : Filter(other), hierarchy_(other.hierarchy_), inner_(other.inner_ ? other.inner_->Copy() : nullptr)
+{
+}
+
+bool FilterVisible::DoTest(const Object* object) const
+{
+    if (inner_ && !inner_->Passes(object)) return false;
+    const TreeNode* n = AsNode(object);
+    if (!n) return false;
+    if (!hierarchy_) return n->IsVisible();
+    for (; n; n = n->GetParent())
+        if (!n->IsVisible()) return false;
+    return true;
+}
+
+bool FilterVisibleSelection::DoTest(const Object* object) const
+{
+    const TreeNode* n = AsNode(object);
+    return n && n->IsSelected() && n->IsVisible();
+}
+
+bool FilterActive::DoTest(const Object* object) const
+{
+    const TreeNode* n = AsNode(object);
+    return n && n->IsActive();
+}
+
+bool FilterLabel::DoTest(const Object* object) const { return CheckValue(object->GetLabel()); }
+
+bool FilterElement::DoTest(const Object* object) const
+{
+    return object->IsA(ClassTypes::Atom) && static_cast<const Atom*>(object)->GetElementType() == elementType_;
+}
+
+FilterExpression::FilterExpression(const Filter& first, const Filter& second, int op, int mode)
+    : Filter(mode), first_(first.Copy()), second_(second.Copy()), op_(op)
+{
+}
+
+FilterExpression::FilterExpression(const FilterExpression& other)
+    : Filter(other), first_(other.first_->Copy()), second_(other.second_->Copy()), op_(other.op_)
+{
+}
+
+bool FilterExpression::DoTest(const Object* object) const
+{
+    bool a = first_->Passes(object);
+    if (op_ == 0) return a && second_->Passes(object);
+    return a || second_->Passes(object);
+}
+
+} // namespace Veltrane

@@ -1,0 +1,91 @@
+#include "platform/model/core/NamedCollection.h"
+
+#include "platform/model/core/TreeRoot.h"
+
+namespace Veltrane {
+
+NamedCollection::NamedCollection(TreeNode* parent, const CString& label, Ostrel::ObjectId) : TreeNode(parent)
+{
+    SetLabel(label);
+}
+
+void NamedCollection::Add(Object* member)
+{
+    if (member && member != this && !Contains(member)) members_.Add(member);
+}
+
+void NamedCollection::Add(const BaseCollection& members)
+{
+    for (int i = 0, n = members.GetSize(); i < n; ++i) Add(members.GetAt(i));
+}
+
+bool NamedCollection::Remove(const Object* member)
+{
+    OIV ref(member);
+    for (int i = 0; i < members_.GetSize(); ++i)
+        if (members_[i] == ref) {
+            members_.RemoveAt(i);
+            return true;
+        }
+    return false;
+}
+
+void NamedCollection::GetMembers(OrdCollection& out) const { members_.GetObjects(GetRoot(), out); }
+
+int NamedCollection::GetNumMembers() const
+{
+    OrdCollection members;
+    GetMembers(members);
+    return members.GetSize();
+}
+
+Object* NamedCollection::GetFirstItem() const
+{
+    OrdCollection members;
+    GetMembers(members);
+    return members.GetAt(0);
+}
+
+bool NamedCollection::Contains(const Object* member) const
+{
+    OIV ref(member);
+    for (const OIV& r : members_)
+        if (r == ref) return true;
+    return false;
+}
+
+namespace {
+template <class Fn> void ForEachMemberNode(const NamedCollection& group, Fn fn)
+{
+    OrdCollection members;
+    group.GetMembers(members);
+    for (Object* o : members)
+        if (o && o->IsA(ClassTypes::TreeNode)) fn(static_cast<TreeNode*>(o));
+}
+} // namespace
+
+void NamedCollection::SelectObject(bool subtree)
+{
+    Select(false);
+    ForEachMemberNode(*this, [subtree](TreeNode* n) { n->Select(subtree); });
+}
+
+void NamedCollection::UnSelectObject(bool subtree)
+{
+    UnSelect(false);
+    ForEachMemberNode(*this, [subtree](TreeNode* n) { n->UnSelect(subtree); });
+}
+
+void NamedCollection::SetObjectVisible(bool subtree)
+{
+    SetVisible(false);
+    ForEachMemberNode(*this, [subtree](TreeNode* n) { n->SetVisible(subtree); });
+}
+
+void NamedCollection::SetObjectInvisible(bool subtree)
+{
+    SetInvisible(false);
+    ForEachMemberNode(*this, [subtree](TreeNode* n) { n->SetInvisible(subtree); });
+}
+
+} // namespace Veltrane

@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/model/core/Collections.h"
+#include "platform/model/core/OIV.h"
+
+namespace Veltrane {
+
+// A labelled group of objects. Members are kept as references, so deleted members drop out.
+class NamedCollection : public TreeNode {
+    VELTRANE_MODEL_CLASS(NamedCollection)
+public:
+    NamedCollection(TreeNode* parent = nullptr, const CString& label = CString(), Ostrel::ObjectId = Ostrel::ObjectId());
+
+    void Add(Object* member);
+    void Add(const BaseCollection& members);
+    bool Remove(const Object* member);
+    void RemoveAll() { members_.RemoveAll(); }
+    // The live members in the order added.
+    void GetMembers(OrdCollection& out) const;
+    int GetNumMembers() const;
+    Object* GetFirstItem() const;
+    bool Contains(const Object* member) const;
+
+    // The group together with its members.
+    void SelectObject(bool subtree = true);
+    void UnSelectObject(bool subtree = true);
+    void SetObjectVisible(bool subtree = true);
+    void SetObjectInvisible(bool subtree = true);
+
+private:
+    OIV::Array members_;
+};
+
+} // namespace Veltrane

@@ -1,0 +1,598 @@
+#include "platform/model/core/Object.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/model/core/Filters.h"
+#include "platform/model/core/TreeRoot.h"
+#include "platform/model/core/TreeWalk.h"
+#include "platform/utils/StringUtils.h"
+
+namespace Veltrane {
+
+namespace {
+uint32_t g_nextObjectNumber = 1;
+uint32_t g_nextSelectionSerial = 1;
+// Counts every change of tree shape, selection or visibility, in any document.
+uint64_t g_changeGeneration = 1;
+} // namespace
+
+// ---------------------------------------------------------------- Base
+
+Base::Base() : number_(g_nextObjectNumber++) {}
+Base::~Base() = default;
+
+// ---------------------------------------------------------------- Object
+
+Object::~Object() = default;
+
+Object* Object::GetObjectA(Ostrel::ObjectId id)
+{
+    return static_cast<Object*>(Base::GetObjectA(id.GetObjectNumber()));
+}
+
+Ostrel::ObjectId Object::GetObjectId() const
+{
+    const TreeRoot* root = GetRoot();
+    return Ostrel::ObjectId::Make(root ? root->GetModelId() : 0, GetClassType(), GetOID());
+}
+
+const Property* Object::FindProperty(const CString& name) const
+{
+    if (!properties_) return nullptr;
+    for (const Property& p : *properties_)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+bool Object::HasProperty(const CString& name) const { return FindProperty(name) != nullptr; }
+
+const std::vector<Property>& Object::GetProperties() const
+{
+    static const std::vector<Property> none;
+    return properties_ ? *properties_ : none;
+}
+
+namespace {
+CString ValueToString(const PropertyValue& v)
+{
+    CString s;
+    if (auto b = std::get_if<bool>(&v)) s = *b ? "true" : "false";
+    else if (auto l = std::get_if<long>(&v)) s.Format("%ld", *l);
+    else if (auto d = std::get_if<double>(&v)) s.Format("%g", *d);
+    else s = std::get<CString>(v);
+    return s;
+}
+} // namespace
+
+bool Object::GetProperty(const CString& name, CString& value) const
+{
+    const Property* p = FindProperty(name);
+    if (!p) return false;
+    value = ValueToString(p->value);
+    return true;
+}
+
+bool Object::GetProperty(const CString& name, long& value) const
+{
+    const Property* p = FindProperty(name);
+    if (!p) return false;
+    if (auto l = std::get_if<long>(&p->value)) value = *l;
+    else if (auto b = std::get_if<bool>(&p->value)) value = *b ? 1 : 0;
+    else if (auto d = std::get_if<double>(&p->value)) value = long(*d);
+    else {
+        int i = 0;
+        if (!StringUtils::StringToInteger(std::get<CString>(p->value), i)) return false;
+        value = i;
+    }
+    return true;
+}
+
+bool Object::GetProperty(const CString& name, double& value) const
+{
+    const Property* p = FindProperty(name);
+    if (!p) return false;
+    if (auto l = std::get_if<long>(&p->value)) value = double(*l);
+    else if (auto b = std::get_if<bool>(&p->value)) value = *b ? 1.0 : 0.0;
+    else if (auto d = std::get_if<double>(&p->value)) value = *d;
+    else return StringUtils::StringToReal(std::get<CString>(p->value), value);
+    return true;
+}
+
+bool Object::GetProperty(const CString& name, bool& value) const
+{
+    const Property* p = FindProperty(name);
+    if (!p) return false;
+    if (auto b = std::get_if<bool>(&p->value)) value = *b;
+    else if (auto l = std::get_if<long>(&p->value)) value = *l != 0;
+    else if (auto d = std::get_if<double>(&p->value)) value = *d != 0.0;
+    else return StringUtils::StringToBoolean(std::get<CString>(p->value), value);
+    return true;
+}
+
+CString Object::GetPropertyAsString(const CString& name) const
+{
+    CString s;
+    GetProperty(name, s);
+    return s;
+}
+
+bool Object::SetPropertyFromString(const CString& name, const CString& text)
+{
+    const Property* p = FindProperty(name);
+    if (!p) {
+        SetProperty(name, text);
+        return true;
+    }
+    if (std::holds_alternative<bool>(p->value)) {
+        bool b;
+        if (!StringUtils::StringToBoolean(text, b)) return false;
+        SetProperty(name, b, p->flags);
+    } else if (std::holds_alternative<long>(p->value)) {
+        long l;
+        if (!StringUtils::StringToInteger(text, l)) return false;
+        SetProperty(name, l, p->flags);
+    } else if (std::holds_alternative<double>(p->value)) {
+        double d;
+        if (!StringUtils::StringToReal(text, d)) return false;
+        SetProperty(name, d, p->flags);
+    } else {
+        SetProperty(name, text, p->flags);
+    }
+    return true;
+}
+
+namespace {
+void StoreProperty(std::unique_ptr<std::vector<Property>>& props, const CString& name, PropertyValue value, int flags)
+{
+    if (!props) props = std::make_unique<std::vector<Property>>();
+    for (Property& p : *props)
+        if (p.name == name) {
+            p.value = std::move(value);
+            p.flags = flags;
+            return;
+        }
+    props->push_back(Property{name, std::move(value), flags, false});
+}
+} // namespace
+
+void Object::SetProperty(const CString& name, bool value, int flags) { StoreProperty(properties_, name, value, flags); }
+void Object::SetProperty(const CString& name, long value, int flags) { StoreProperty(properties_, name, value, flags); }
+void Object::SetProperty(const CString& name, double value, int flags) { StoreProperty(properties_, name, value, flags); }
+void Object::SetProperty(const CString& name, const CString& value, int flags) { StoreProperty(properties_, name, value, flags); }
+
+bool Object::RemoveProperty(const CString& name)
+{
+    if (!properties_) return false;
+    auto it = std::find_if(properties_->begin(), properties_->end(), [&](const Property& p) { return p.name == name; });
+    if (it == properties_->end()) return false;
+    properties_->erase(it);
+    return true;
+}
+
+bool Object::RenameProperty(const CString& oldName, const CString& newName)
+{
+    if (!properties_ || oldName == newName || HasProperty(newName)) return false;
+    for (Property& p : *properties_)
+        if (p.name == oldName) {
+            p.name = newName;
+            return true;
+        }
+    return false;
+}
+
+bool Object::SetPropertyVisible(const CString& name, bool visible)
+{
+    if (!properties_) return false;
+    for (Property& p : *properties_)
+        if (p.name == name) {
+            p.visible = visible;
+            return true;
+        }
+    return false;
+}
+
+void Object::GetUserProperties(CStringArray& names, bool) const
+{
+    if (!properties_) return;
+    for (const Property& p : *properties_) names.Add(p.name);
+}
+
+void Object::CopyProperties(const Object& from)
+{
+    if (&from == this) return;
+    for (const Property& p : from.GetProperties()) {
+        StoreProperty(properties_, p.name, p.value, p.flags);
+        SetPropertyVisible(p.name, p.visible);
+    }
+}
+
+void Object::SetTempData(const Common::AnyType& data, bool wholeSubtree)
+{
+    tempData_ = data;
+    if (!wholeSubtree) return;
+    const TreeNode* self = dynamic_cast<const TreeNode*>(this);
+    if (!self) return;
+    ForEachNodeBelow(self, [&](TreeNode* n) {
+        n->tempData_ = data;
+        return true;
+    });
+}
+
+TreeRoot* Object::GetRoot() const
+{
+    const Object* top = this;
+    while (top->parent_) top = top->parent_;
+    if (!top->IsA(ClassTypes::TreeRoot)) return nullptr;
+    return static_cast<TreeRoot*>(const_cast<Object*>(top));
+}
+
+Object* Object::FindAncestor(const Filter& filter) const
+{
+    for (TreeNode* p = parent_; p; p = p->parent_)
+        if (filter.Passes(p)) return p;
+    return nullptr;
+}
+
+Object* Object::FindDescendent(const Filter& filter) const
+{
+    const TreeNode* self = dynamic_cast<const TreeNode*>(this);
+    if (!self) return nullptr;
+    Object* found = nullptr;
+    ForEachNodeBelow(self, [&](TreeNode* n) {
+        if (filter.Passes(n)) found = n;
+        return found == nullptr;
+    });
+    return found;
+}
+
+Object* Object::FindDescendent(const CString& label, uint16_t type) const
+{
+    const TreeNode* self = dynamic_cast<const TreeNode*>(this);
+    if (!self) return nullptr;
+    Object* found = nullptr;
+    ForEachNodeBelow(self, [&](TreeNode* n) {
+        if ((type == 0 || n->IsA(type)) && n->GetLabel() == label) found = n;
+        return found == nullptr;
+    });
+    return found;
+}
+
+Object* Object::FindChild(const Filter& filter) const
+{
+    for (int i = 0, n = GetNumChildren(); i < n; ++i) {
+        Object* c = GetChild(i);
+        if (filter.Passes(c)) return c;
+    }
+    return nullptr;
+}
+
+Object* Object::FindCommonAncestor(const Object* a, const Object* b)
+{
+    if (!a || !b) return nullptr;
+    int depthA = 0, depthB = 0;
+    for (const Object* p = a; p->parent_; p = p->parent_) ++depthA;
+    for (const Object* p = b; p->parent_; p = p->parent_) ++depthB;
+    while (depthA > depthB) { a = a->parent_; --depthA; }
+    while (depthB > depthA) { b = b->parent_; --depthB; }
+    while (a != b) {
+        if (!a || !b) return nullptr;
+        a = a->parent_;
+        b = b->parent_;
+    }
+    return const_cast<Object*>(a);
+}
+
+Object* Object::FindCommonAncestor(const Object* other) const { return FindCommonAncestor(this, other); }
+
+// ---------------------------------------------------------------- TreeNode
+
+TreeNode::TreeNode(TreeNode* parent)
+{
+    if (parent) AttachTo(parent, -1);
+}
+
+TreeNode::~TreeNode()
+{
+    Detach();
+    // Children unlink themselves from the back, so each removal is O(1).
+    while (!children_.empty()) {
+        TreeNode* child = children_.back();
+        delete child;
+        if (!children_.empty() && children_.back() == child) children_.pop_back();
+    }
+}
+
+TreeNode* TreeNode::GetChild(int i) const
+{
+    return i >= 0 && size_t(i) < children_.size() ? children_[size_t(i)] : nullptr;
+}
+
+int TreeNode::GetNumChildren(uint16_t type) const
+{
+    int n = 0;
+    for (const TreeNode* c : children_) n += c->IsA(type);
+    return n;
+}
+
+bool TreeNode::HasChild(uint16_t type) const
+{
+    return std::any_of(children_.begin(), children_.end(), [type](const TreeNode* c) { return c->IsA(type); });
+}
+
+uint64_t TreeNode::GetChangeGeneration() { return g_changeGeneration; }
+
+TreeNode* TreeNode::NextInTree(const TreeNode* subtreeRoot) const
+{
+    if (!children_.empty()) return children_.front();
+    const TreeNode* n = this;
+    while (n && n != subtreeRoot) {
+        const TreeNode* p = n->parent_;
+        if (!p) return nullptr;
+        size_t next = size_t(n->indexInParent_) + 1;
+        if (next < p->children_.size()) return p->children_[next];
+        n = p;
+    }
+    return nullptr;
+}
+
+void TreeNode::RenumberChildren(size_t from)
+{
+    for (size_t i = from; i < children_.size(); ++i) children_[i]->indexInParent_ = int(i);
+}
+
+void TreeNode::AttachTo(TreeNode* parent, int index)
+{
+    ++g_changeGeneration;
+    auto& siblings = parent->children_;
+    size_t at = (index < 0 || size_t(index) > siblings.size()) ? siblings.size() : size_t(index);
+    siblings.insert(siblings.begin() + long(at), this);
+    parent_ = parent;
+    parent->RenumberChildren(at);
+    if (TreeRoot* root = parent->GetRoot()) {
+        root->Register(this);
+        ForEachNodeBelow(this, [&](TreeNode* n) {
+            root->Register(n);
+            return true;
+        });
+    }
+}
+
+void TreeNode::Detach()
+{
+    ++g_changeGeneration;
+    if (!parent_) return;
+    if (TreeRoot* root = GetRoot()) {
+        root->Unregister(this);
+        ForEachNodeBelow(this, [&](TreeNode* n) {
+            root->Unregister(n);
+            return true;
+        });
+    }
+    TreeNode* p = parent_;
+    auto& siblings = p->children_;
+    size_t at = size_t(indexInParent_);
+    if (at < siblings.size() && siblings[at] == this) {
+        siblings.erase(siblings.begin() + long(at));
+        p->RenumberChildren(at);
+    } else {
+        auto it = std::find(siblings.begin(), siblings.end(), this);
+        if (it != siblings.end()) {
+            size_t pos = size_t(it - siblings.begin());
+            siblings.erase(it);
+            p->RenumberChildren(pos);
+        }
+    }
+    parent_ = nullptr;
+    indexInParent_ = -1;
+}
+
+bool TreeNode::IsValidParent(const TreeNode* parent) const
+{
+    if (!parent || parent == this) return false;
+    return !parent->HasAncestor(this);
+}
+
+bool TreeNode::SetParent(TreeNode* parent) { return SetParentAt(parent, -1); }
+
+bool TreeNode::SetParentAt(TreeNode* parent, int index)
+{
+    if (parent && !IsValidParent(parent)) return false;
+    if (IsA(ClassTypes::TreeRoot)) return false;
+    Detach();
+    if (parent) AttachTo(parent, index);
+    return true;
+}
+
+bool TreeNode::ReorderChildren(const std::vector<int>& newPositions)
+{
+    ++g_changeGeneration;
+    if (newPositions.size() != children_.size()) return false;
+    std::vector<TreeNode*> reordered(children_.size(), nullptr);
+    for (size_t i = 0; i < newPositions.size(); ++i) {
+        int to = newPositions[i];
+        if (to < 0 || size_t(to) >= reordered.size() || reordered[size_t(to)]) return false;
+        reordered[size_t(to)] = children_[i];
+    }
+    children_.swap(reordered);
+    RenumberChildren(0);
+    return true;
+}
+
+bool TreeNode::HasDescendent(uint16_t type) const
+{
+    bool found = false;
+    ForEachNodeBelow(this, [&](TreeNode* n) {
+        found = n->IsA(type);
+        return !found;
+    });
+    return found;
+}
+
+bool TreeNode::HasDescendent(const TreeNode* node) const { return node && node != this && node->HasAncestor(this); }
+
+int TreeNode::GetNumDescendents(uint16_t type) const
+{
+    int count = 0;
+    ForEachNodeBelow(this, [&](TreeNode* n) {
+        count += n->IsA(type);
+        return true;
+    });
+    return count;
+}
+
+bool TreeNode::HasAncestor(uint16_t type) const
+{
+    for (TreeNode* p = parent_; p; p = p->parent_)
+        if (p->IsA(type)) return true;
+    return false;
+}
+
+bool TreeNode::HasAncestor(const TreeNode* node) const
+{
+    for (TreeNode* p = parent_; p; p = p->parent_)
+        if (p == node) return true;
+    return false;
+}
+
+void TreeNode::Select(bool subtree)
+{
+    ++g_changeGeneration;
+    uint32_t serial = g_nextSelectionSerial++;
+    stateFlags_ |= StateSelected;
+    selectionSerial_ = serial;
+    if (!subtree) return;
+    ForEachNodeBelow(this, [&](TreeNode* n) {
+        n->stateFlags_ |= StateSelected;
+        n->selectionSerial_ = serial;
+    return true;
+    });
+}
+
+void TreeNode::UnSelect(bool subtree)
+{
+    ++g_changeGeneration;
+    stateFlags_ &= uint8_t(~StateSelected);
+    if (!subtree) return;
+    ForEachNodeBelow(this, [&](TreeNode* n) {
+        n->stateFlags_ &= uint8_t(~StateSelected);
+        return true;
+    });
+}
+
+void TreeNode::SetVisible(bool subtree)
+{
+    ++g_changeGeneration;
+    hiddenCount_ = 0;
+    if (!subtree) return;
+    ForEachNodeBelow(this, [&](TreeNode* n) {
+        n->hiddenCount_ = 0;
+        return true;
+    });
+}
+
+void TreeNode::SetInvisible(bool subtree)
+{
+    ++g_changeGeneration;
+    hiddenCount_ = 1;
+    if (!subtree) return;
+    ForEachNodeBelow(this, [&](TreeNode* n) {
+        n->hiddenCount_ = 1;
+        return true;
+    });
+}
+
+void TreeNode::LockVisibility(bool subtree, bool)
+{
+    visibilityLocked_ = true;
+    if (!subtree) return;
+    ForEachNodeBelow(this, [&](TreeNode* n) {
+        n->visibilityLocked_ = true;
+        return true;
+    });
+}
+
+void TreeNode::UnlockVisibility(bool subtree, bool)
+{
+    visibilityLocked_ = false;
+    if (!subtree) return;
+    ForEachNodeBelow(this, [&](TreeNode* n) {
+        n->visibilityLocked_ = false;
+        return true;
+    });
+}
+
+void TreeNode::Activate()
+{
+    if (deactivationCount_ > 0) --deactivationCount_;
+}
+
+void TreeNode::Deactivate(bool subtree)
+{
+    ++deactivationCount_;
+    if (!subtree) return;
+    ForEachNodeBelow(this, [&](TreeNode* n) {
+        ++n->deactivationCount_;
+        return true;
+    });
+}
+
+void TreeNode::ExpandNode(bool subtree)
+{
+    stateFlags_ |= StateExpanded;
+    if (!subtree) return;
+    ForEachNodeBelow(this, [&](TreeNode* n) {
+        n->stateFlags_ |= StateExpanded;
+        return true;
+    });
+}
+
+void TreeNode::CollapseNode(bool subtree)
+{
+    stateFlags_ &= uint8_t(~StateExpanded);
+    if (!subtree) return;
+    ForEachNodeBelow(this, [&](TreeNode* n) {
+        n->stateFlags_ &= uint8_t(~StateExpanded);
+        return true;
+    });
+}
+
+void TreeNode::SetStateFlags(uint8_t mask, bool on)
+{
+    ++g_changeGeneration;
+    if (on) stateFlags_ |= mask;
+    else stateFlags_ &= uint8_t(~mask);
+}
+
+void TreeNode::RegisterEvent(unsigned short code, unsigned short type, Event::Handler handler, bool flag,
+                             void* client, const char* name)
+{
+    if (!events_) events_ = std::make_unique<std::vector<Event>>();
+    Event e(code, type, handler, flag, client, name);
+    if (std::find(events_->begin(), events_->end(), e) == events_->end()) events_->push_back(e);
+}
+
+bool TreeNode::UnregisterEvent(unsigned short code, unsigned short type, Event::Handler handler, bool flag,
+                               void* client, const char* name)
+{
+    if (!events_) return false;
+    Event e(code, type, handler, flag, client, name);
+    auto it = std::find(events_->begin(), events_->end(), e);
+    if (it == events_->end()) return false;
+    events_->erase(it);
+    return true;
+}
+
+void TreeNode::FireEvent(unsigned short type)
+{
+    if (!events_) return;
+    std::vector<Event> handlers = *events_;   // handlers may unregister themselves
+    for (Event& e : handlers) {
+        if (e.GetType() != type || !e.GetHandler()) continue;
+        e.SetSource(this);
+        e.GetHandler()(e);
+    }
+}
+
+} // namespace Veltrane

@@ -1,0 +1,281 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <variant>
+#include <vector>
+
+#include "platform/common/AnyType.h"
+#include "platform/common/Color.h"
+#include "platform/database/ObjectId.h"
+#include "platform/mfc/CString.h"
+#include "platform/mfc/Collections.h"
+#include "platform/model/core/ClassTypes.h"
+#include "platform/model/core/Event.h"
+
+namespace Veltrane {
+
+class ColorScheme;
+class ColorSchemeCollectorV1;
+class ColorSchemeWrapper;
+class Filter;
+class TreeNode;
+class TreeRoot;
+
+// Declares the static class type of a model class and its virtual accessor.
+#define VELTRANE_MODEL_CLASS(Name)                                                    \
+public:                                                                               \
+    static constexpr uint16_t classType = ::Veltrane::ClassTypes::Name;               \
+    uint16_t GetClassType() const override { return classType; }                      \
+                                                                                      \
+private:
+
+// Identity: a process-wide object number (never reused) and a class type.
+class Base {
+public:
+    static constexpr uint16_t classType = ClassTypes::Base;
+
+    Base();
+    Base(const Base&) = delete;
+    Base& operator=(const Base&) = delete;
+    virtual ~Base();
+
+    virtual uint16_t GetClassType() const { return classType; }
+    bool IsA(uint16_t type) const { return ClassRegistry::IsDerived(GetClassType(), type); }
+    const char* GetCommonName() const { return ClassRegistry::GetName(GetClassType()); }
+
+    // The 32-bit handle: the object-number half of the 64-bit id.
+    uint32_t GetOID() const { return number_; }
+    // The live object with that handle in any open document, or null.
+    static Base* GetObjectA(uint32_t handle);
+    static uint16_t FindClassType(const char* name) { return ClassRegistry::FindClassType(name); }
+
+private:
+    uint32_t number_;
+};
+
+// A property value: boolean, integer, real or text.
+using PropertyValue = std::variant<bool, long, double, CString>;
+
+struct Property {
+    CString name;
+    PropertyValue value;
+    int flags = 0;
+    bool visible = false;
+};
+
+// Labels, properties, temp marks, display style and colour, and the parent link.
+class Object : public Base {
+    VELTRANE_MODEL_CLASS(Object)
+public:
+    Object() = default;
+    ~Object() override;
+
+    static Object* GetObjectA(Ostrel::ObjectId id);
+
+    // The 64-bit id with the model id of the document that holds the object (0 when detached).
+    Ostrel::ObjectId GetObjectId() const;
+
+    const CString& GetLabel() const { return label_; }
+    virtual void SetLabel(const CString& label) { label_ = label; }
+
+    // Numeric ID of atoms, residues and monitors; 0 means none.
+    int GetID() const { return numericId_; }
+    void SetID(int id) { numericId_ = id; }
+
+    // Properties.
+    bool HasProperty(const CString& name) const;
+    const Property* FindProperty(const CString& name) const;
+    bool GetProperty(const CString& name, CString& value) const;
+    bool GetProperty(const CString& name, long& value) const;
+    bool GetProperty(const CString& name, double& value) const;
+    bool GetProperty(const CString& name, bool& value) const;
+    CString GetPropertyAsString(const CString& name) const;
+    bool SetPropertyFromString(const CString& name, const CString& text);
+    void SetProperty(const CString& name, bool value, int flags = 0);
+    void SetProperty(const CString& name, long value, int flags = 0);
+    void SetProperty(const CString& name, int value, int flags = 0) { SetProperty(name, long(value), flags); }
+    void SetProperty(const CString& name, double value, int flags = 0);
+    void SetProperty(const CString& name, float value, int flags = 0) { SetProperty(name, double(value), flags); }
+    void SetProperty(const CString& name, const CString& value, int flags = 0);
+    void SetProperty(const CString& name, const char* value, int flags = 0) { SetProperty(name, CString(value), flags); }
+    bool RemoveProperty(const CString& name);
+    bool RenameProperty(const CString& oldName, const CString& newName);
+    bool SetPropertyVisible(const CString& name, bool visible);
+    void GetUserProperties(CStringArray& names, bool = true) const;
+    void CopyProperties(const Object& from);
+    const std::vector<Property>& GetProperties() const;
+
+    // A per-run mark; `wholeSubtree` also marks every descendant.
+    void SetTempData(const Common::AnyType& data, bool wholeSubtree = false);
+    const Common::AnyType& GetTempData() const { return tempData_; }
+
+    // Display style and colour (their meaning belongs to each class).
+    virtual int GetDisplayStyle() const { return displayStyle_; }
+    virtual void SetDisplayStyle(int style) { displayStyle_ = style; }
+    virtual void SetDisplayStyle(int style, bool /*propagate*/) { SetDisplayStyle(style); }
+    virtual Common::Color GetColor() const { return color_; }
+    virtual void SetColor(const Common::Color& color) { color_ = color; }
+    virtual Common::Color GetDefaultColor() const { return Common::Color::White(); }
+    virtual void SetDefaultColor() { SetColor(GetDefaultColor()); }
+
+    // Tree links. Every model object lives in a tree; the structure is kept by TreeNode.
+    TreeNode* GetParent() const { return parent_; }
+    TreeNode* PrivateGetParent() const { return parent_; }
+    virtual int GetNumChildren() const { return 0; }
+    virtual Object* GetChild(int) const { return nullptr; }
+    TreeRoot* GetRoot() const;
+    Object* FindAncestor(const Filter& filter) const;
+    Object* FindDescendent(const Filter& filter) const;
+    Object* FindDescendent(const CString& label, uint16_t type) const;
+    Object* FindChild(const Filter& filter) const;
+    // The deepest object that is this or an ancestor of this and of `other`.
+    Object* FindCommonAncestor(const Object* other) const;
+    static Object* FindCommonAncestor(const Object* a, const Object* b);
+
+    // ---- Colour schemes (defined in ColorSchemes.cpp) ----
+    // The scheme names the object offers: those of its class, then the name of the scheme it
+    // holds when that is not among them.
+    virtual void GetColorSchemes(CStringArray& names) const;
+    // The colour-map scheme names the object offers: those of its class.
+    virtual void GetColorMapSchemes(CStringArray& names) const;
+    void CollectColorSchemes(ColorSchemeCollectorV1& collector) const;
+    void CollectColorMapSchemes(ColorSchemeCollectorV1& collector) const;
+    // The scheme that last coloured the object; an empty holder when there is none.
+    bool HasValidColorScheme() const { return colorScheme_ != nullptr; }
+    ColorSchemeWrapper GetColorSchemeWrapper() const;
+    void SetColorSchemeWrapper(const ColorSchemeWrapper& wrapper, bool = true);
+    bool IsColorSchemeA(uint16_t schemeType) const;
+    // Colours the object again with the scheme it holds; nothing without one.
+    void ReapplyColorScheme();
+    // The prototype object of a class, which offers that class's schemes; null for an unknown
+    // class name.
+    static Object* FindClassInstance(const char* className);
+
+protected:
+    friend class TreeNode;
+    TreeNode* parent_ = nullptr;
+
+private:
+    CString label_;
+    std::unique_ptr<std::vector<Property>> properties_;
+    Common::AnyType tempData_;
+    Common::Color color_ = Common::Color::White();
+    int displayStyle_ = 0;
+    int numericId_ = 0;
+    std::shared_ptr<const ColorScheme> colorScheme_;  // colour schemes
+};
+
+// Tree structure, selection, visibility and its lock, activation, expansion, state flags and
+// event handlers. A node created with a parent belongs to that parent; deleting a node deletes
+// its subtree and unlinks it from the tree.
+class TreeNode : public Object {
+    VELTRANE_MODEL_CLASS(TreeNode)
+public:
+    explicit TreeNode(TreeNode* parent = nullptr);
+    ~TreeNode() override;
+
+    enum StateFlags : uint8_t { StateSelected = 0x01, StateNoMonitorInput = 0x04, StateExpanded = 0x08 };
+
+    // Structure.
+    int GetNumChildren() const override { return int(children_.size()); }
+    int GetNumChildren(uint16_t type) const;
+    TreeNode* GetChild(int i) const override;
+    bool HasChild(uint16_t type) const;
+    const std::vector<TreeNode*>& GetChildren() const { return children_; }
+    int GetIndex() const { return parent_ ? indexInParent_ : -1; }
+    // Moves this node (with its subtree) under `parent`, last or at `index`; null detaches.
+    bool SetParent(TreeNode* parent);
+    bool SetParentAt(TreeNode* parent, int index);
+    bool IsValidParent(const TreeNode* parent) const;
+    // Entry i is the new position of the child now at i.
+    bool ReorderChildren(const std::vector<int>& newPositions);
+    bool HasDescendent(uint16_t type) const;
+    bool HasDescendent(const TreeNode* node) const;
+    int GetNumDescendents(uint16_t type) const;
+    // Strictly above: a node is not its own ancestor.
+    bool HasAncestor(uint16_t type) const;
+    bool HasAncestor(const TreeNode* node) const;
+    bool IsChildrenCacheValid() const { return true; }
+    void UpdateChildrenCache() const {}
+    int GetCachedChildCount() const { return int(children_.size()); }
+    // A process-wide number that changes with every change of tree shape, selection or
+    // visibility; queries that depend only on those may keep their answer while it stays.
+    static uint64_t GetChangeGeneration();
+    // The next node after this one in tree order within `subtreeRoot`, or null.
+    TreeNode* NextInTree(const TreeNode* subtreeRoot) const;
+
+    // Selection: true acts on the whole subtree, false on this node alone.
+    void Select(bool subtree = true);
+    void UnSelect(bool subtree = true);
+    bool IsSelected() const { return (stateFlags_ & StateSelected) != 0; }
+    // A process-wide counter value taken when the node was last selected (selection order).
+    uint32_t GetSelectionSerial() const { return selectionSerial_; }
+
+    // Visibility: visible while the hidden count is below 1. The tree ignores locks.
+    void SetVisible(bool subtree = true);
+    void SetInvisible(bool subtree = true);
+    bool IsVisible() const { return hiddenCount_ < 1; }
+    bool IsVisibilityLocked() const { return visibilityLocked_; }
+    void LockVisibility(bool subtree = true, bool = false);
+    void UnlockVisibility(bool subtree = true, bool = false);
+
+    // Activation: active while the deactivation count is below 1.
+    bool IsActive() const { return deactivationCount_ < 1; }
+    void Activate();
+    void Deactivate(bool subtree = false);
+    int GetDeactivationCount() const { return deactivationCount_; }
+
+    // Expansion in the tree view.
+    void ExpandNode(bool subtree = false);
+    void CollapseNode(bool subtree = false);
+    bool IsExpanded() const { return (stateFlags_ & StateExpanded) != 0; }
+
+    uint8_t GetStateFlags() const { return stateFlags_; }
+    void SetStateFlags(uint8_t mask, bool on);
+
+    // Event handlers.
+    void RegisterEvent(unsigned short code, unsigned short type, Event::Handler handler, bool flag,
+                       void* client, const char* name);
+    bool UnregisterEvent(unsigned short code, unsigned short type, Event::Handler handler, bool flag,
+                         void* client, const char* name);
+    int GetNumEvents() const { return events_ ? int(events_->size()) : 0; }
+    // Calls every handler registered for `type` on this node.
+    void FireEvent(unsigned short type);
+
+protected:
+    // Called when the node's parent or children change; the root keeps its id map with it.
+    virtual void OnAttached(TreeRoot*) {}
+
+private:
+    friend class TreeRoot;
+    void AttachTo(TreeNode* parent, int index);
+    void Detach();
+    void RenumberChildren(size_t from);
+
+    std::vector<TreeNode*> children_;
+    std::unique_ptr<std::vector<Event>> events_;
+    uint32_t selectionSerial_ = 0;
+    int indexInParent_ = -1;
+    int16_t hiddenCount_ = 0;
+    int16_t deactivationCount_ = 0;
+    uint8_t stateFlags_ = 0;
+    bool visibilityLocked_ = false;
+};
+
+} // namespace Veltrane
+
+namespace Veltrane {
+
+// The model object as a T when it is one (by class type, inheritance honoured), else null.
+template <class T, class From>
+T* ModelCast(From* object)
+{
+    return object && object->IsA(T::classType) ? static_cast<T*>(object) : nullptr;
+}
+template <class T, class From>
+const T* ModelCast(const From* object)
+{
+    return object && object->IsA(T::classType) ? static_cast<const T*>(object) : nullptr;
+}
+
+} // namespace Veltrane

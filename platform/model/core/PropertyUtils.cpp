@@ -1,0 +1,154 @@
+#include "platform/model/core/PropertyUtils.h"
+
+#include <cmath>
+#include <string>
+#include <unordered_set>
+#include <variant>
+
+#include "platform/model/core/Collections.h"
+#include "platform/model/molecules/Molecule.h"
+#include "platform/model/core/Object.h"
+
+namespace Veltrane {
+
+namespace {
+
+const char* const kAtomicNumber = "Atomic Number";
+const char* const kFormalCharge = "Formal Charge";
+const char* const kPartialCharge = "Partial Charge";
+
+bool NumericValue(const PropertyValue& value, double& out)
+{
+    if (const long* l = std::get_if<long>(&value)) {
+        out = double(*l);
+        return true;
+    }
+    if (const double* d = std::get_if<double>(&value)) {
+        out = *d;
+        return true;
+    }
+    return false;
+}
+
+bool NumericUserValue(const Object& object, const CString& name, double& value)
+{
+    const Property* p = object.FindProperty(name);
+    return p && NumericValue(p->value, value);
+}
+
+bool IntrinsicValue(const Object& object, const CString& name, double& value)
+{
+    if (!object.IsA(Atom::classType)) return false;
+    const Atom& atom = static_cast<const Atom&>(object);
+    if (name == kAtomicNumber) value = atom.GetAtomicNumber();
+    else if (name == kFormalCharge) value = atom.GetFormalCharge();
+    else if (name == kPartialCharge) value = atom.GetPartialCharge();
+    else return false;
+    return true;
+}
+
+// Appends each name once, in the order first met.
+class UniqueAppender {
+public:
+    explicit UniqueAppender(CStringArray& out) : out_(out) {}
+    void Add(const CString& name)
+    {
+        if (seen_.insert(name.str()).second) out_.Add(name);
+    }
+
+private:
+    CStringArray& out_;
+    std::unordered_set<std::string> seen_;
+};
+
+// Calls fn for each object and for each of its ancestors whose class is among `types`.
+template <class Fn>
+void ForObjectsAndTypedAncestors(const BaseCollection& objects, const ClassTypeArray& types, Fn fn)
+{
+    for (int i = 0; i < objects.GetSize(); ++i) {
+        const Object* object = objects.GetAt(i);
+        if (!object) continue;
+        fn(*object);
+        if (types.IsEmpty()) continue;
+        for (const Object* a = object->GetParent(); a; a = a->GetParent())
+            for (uint16_t t : types)
+                if (a->IsA(t)) {
+                    fn(*a);
+                    break;
+                }
+    }
+}
+
+} // namespace
+
+bool ClassTypeArray::Contains(uint16_t type) const
+{
+    for (uint16_t t : *this)
+        if (t == type) return true;
+    return false;
+}
+
+void PropertyUtils::GetNumericUserPropertyNames(const BaseCollection& objects, const ClassTypeArray& types,
+                                                CStringArray& out)
+{
+    UniqueAppender names(out);
+    ForObjectsAndTypedAncestors(objects, types, [&](const Object& o) {
+        double ignored;
+        for (const Property& p : o.GetProperties())
+            if (NumericValue(p.value, ignored)) names.Add(p.name);
+    });
+}
+
+void PropertyUtils::GetNumericUserPropertyNamesFromDynamicPropertiesTable(const TreeRoot*, const BaseCollection& objects,
+                                                                          const ClassTypeArray& types, CStringArray& out)
+{
+    GetNumericUserPropertyNames(objects, types, out);
+}
+
+void PropertyUtils::GetIntrinsicPropertyNames(uint16_t classType, CStringArray& out)
+{
+    if (!ClassRegistry::IsDerived(classType, Atom::classType)) return;
+    out.Add(kAtomicNumber);
+    out.Add(kFormalCharge);
+    out.Add(kPartialCharge);
+}
+
+void PropertyUtils::GetNumericIntrinsicPropertyNames(const BaseCollection& objects, const ClassTypeArray& types,
+                                                     CStringArray& out)
+{
+    UniqueAppender names(out);
+    std::unordered_set<uint16_t> classesSeen;
+    ForObjectsAndTypedAncestors(objects, types, [&](const Object& o) {
+        if (!classesSeen.insert(o.GetClassType()).second) return;
+        CStringArray own;
+        GetIntrinsicPropertyNames(o.GetClassType(), own);
+        for (const CString& name : own) names.Add(name);
+    });
+}
+
+bool PropertyUtils::GetNumericPropertyValue(const Object& object, const CString& name, double& value)
+{
+    if (NumericUserValue(object, name, value) || IntrinsicValue(object, name, value)) return true;
+    for (const Object* a = object.GetParent(); a; a = a->GetParent())
+        if (NumericUserValue(*a, name, value)) return true;
+    return false;
+}
+
+void PropertyUtils::GetMinMaxPropertyValues(const BaseCollection& objects, const CString& name, float& min, float& max)
+{
+    bool any = false;
+    double low = 0.0, high = 0.0;
+    for (int i = 0; i < objects.GetSize(); ++i) {
+        const Object* object = objects.GetAt(i);
+        double v;
+        if (!object || !GetNumericPropertyValue(*object, name, v) || std::isnan(v)) continue;
+        if (!any || v < low) low = v;
+        if (!any || v > high) high = v;
+        any = true;
+    }
+    if (!any) return;
+    min = float(low);
+    max = float(high);
+}
+
+} // namespace Veltrane

@@ -1,0 +1,160 @@
+#pragma once
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/model/core/Collections.h"
+#include "platform/model/core/Filters.h"
+#include "platform/model/core/Object.h"
+
+// ---- Offline objects and extents: forward declarations ----
+namespace OstrelDatabase {
+class ObjectDatabase;
+}
+namespace GraphicsCore {
+class DisplayList3D;
+}
+
+namespace Veltrane {
+
+class Molecule;
+
+// The root of a document's object tree. It keeps the map from object number to object, answers
+// the count and set queries of the commands, and passes update hints to its observers.
+//
+// Applicable objects of a type: the objects of that type that are selected or lie under a
+// selected object; when there are none, every object of the type. Under behaviour 0 objects in
+// hidden molecules are left out, behaviour 1 takes them in.
+class TreeRoot : public TreeNode {
+    VELTRANE_MODEL_CLASS(TreeRoot)
+public:
+    static constexpr int NoLimit = INT_MAX;
+    typedef std::function<void(unsigned hint)> Observer;
+
+    explicit TreeRoot(uint16_t modelId = 0);
+    ~TreeRoot() override;
+
+    uint16_t GetModelId() const { return modelId_; }
+    Ostrel::ObjectId GetRootId() const { return GetObjectId(); }
+
+    // The live object with this number in this tree, or null.
+    Object* FindObject(uint32_t number) const;
+
+    // Count queries: whether the count lies in [min, max] (NoLimit for no bound).
+    bool CheckTypeExists(uint16_t type, int min, int max, int behaviour = 0) const;
+    bool CheckTypeSelected(uint16_t type, int behaviour = 0) const;
+    bool CheckTypeSelected(uint16_t type, int min, int max, int behaviour = 0) const;
+    bool CheckTypeApplicable(uint16_t type, int min, int max, int behaviour = 0) const;
+    bool CheckTypeVisible(uint16_t type, int behaviour = 0) const;
+    bool CheckAnyExist(int min, int max, int behaviour = 0) const;
+    bool CheckAnySelected(int min, int max, int behaviour = 0) const;
+    bool CheckAnyApplicable(int min, int max, int behaviour = 0) const;
+
+    int GetObjectCount(uint16_t type, int behaviour = 0) const;
+    int GetSelectionCount(uint16_t type, int behaviour = 0) const;
+    int GetNumSelected(uint16_t type, int behaviour = 0, bool = true) const { return GetSelectionCount(type, behaviour); }
+    int GetApplicableCount(uint16_t type, int behaviour = 0) const;
+
+    // The selected objects (all types, one type, several, or those passing a filter), in the
+    // order they were selected; objects selected together stay in tree order.
+    void GetSelectionSet(BaseCollection& out, int setType = 0, bool = true) const;
+    void GetSelectionSet(BaseCollection& out, uint16_t type, int setType, bool = true) const;
+    void GetSelectionSet(BaseCollection& out, const std::vector<uint16_t>& types, int setType, bool = true) const;
+    void GetSelectionSet(BaseCollection& out, const Filter& filter, int setType, bool = true) const;
+    void GetUnselectedSet(BaseCollection& out, const std::vector<uint16_t>& types, int setType = 0, bool = true) const;
+    bool IsAnySelected(bool = true) const;
+    bool IsAnySelected(const Filter& filter, bool = true) const;
+
+    // Applicable objects: without a type, the top-most selected objects or, with no selection,
+    // the root's children.
+    void GetApplicableObjects(BaseCollection& out, bool = false) const;
+    void GetApplicableObjects(BaseCollection& out, uint16_t type, bool = false, int behaviour = 0) const;
+    void GetApplicableObjects(BaseCollection& out, const Filter& filter, bool = false, int behaviour = 0) const;
+    void CollectObjects(BaseCollection& out, const Filter& filter, bool = true) const;
+    void ResetApplicabilityTracker() const {}
+
+    // The class types that can be selected: those that occur in the tree (behaviour 1 takes
+    // in hidden molecules).
+    void GetSelectionTypes(std::vector<uint16_t>& types, int behaviour = 0) const;
+    // Selects every container whose children are all selected, bottom-up.
+    void SelectIfChildrenSelected();
+
+    // Whether an object is, or lies in, a molecule that is not visible.
+    static bool IsInHiddenMolecule(const Object* object);
+
+    // Observers of update hints and of announced new objects.
+    int AddObserver(Observer observer);
+    void RemoveObserver(int token);
+    void BroadcastChange(unsigned hint);
+    void BroadcastChange(uint16_t type, uint16_t kind, Object* object);
+    const std::vector<unsigned>& GetBroadcastHistory() const { return broadcasts_; }
+    void ClearBroadcastHistory() { broadcasts_.clear(); announcements_.clear(); }
+    struct Announcement {
+        uint16_t type;
+        uint16_t kind;   // 2: imported
+        uint32_t object;
+    };
+    const std::vector<Announcement>& GetAnnouncements() const { return announcements_; }
+
+    // ---- Offline objects: the document's object database and the queries over it ----
+    // The database of this tree's offline objects, created on first use; Find gives null
+    // before that.
+    OstrelDatabase::ObjectDatabase& GetObjectDatabase() const;
+    OstrelDatabase::ObjectDatabase* FindObjectDatabase() const { return objectDatabase_.get(); }
+    bool CheckAnyOfflineSelected() const;
+    bool CheckAnyOfflineDeselected() const;
+    bool CheckAnyOfflineExist() const;
+    // The live tree root with this model id, or null.
+    static TreeRoot* FindRootOfModel(uint16_t modelId);
+
+    // ---- Extents for the graphics core ----
+    // Draws the dots that bound the shown objects (only the selected ones when asked): the box
+    // corners of every visible Geometric3d as 3D dots, the position of every visible Geometric2d
+    // as a 2D pick dot. Atom radii and surfaces add nothing.
+    void DisplayAllExtents(GraphicsCore::DisplayList3D& list, bool selectedOnly) const;
+
+private:
+    friend class TreeNode;
+    friend class Base;
+    void Register(TreeNode* node);
+    void Unregister(TreeNode* node);
+    template <class Fn> void ForEachDescendant(Fn fn) const;
+    int CountIf(uint16_t type, int cap, const std::function<bool(const TreeNode*)>& pred) const;
+    struct ApplicableCounts {
+        int all = 0;        // objects passing the filter, outside hidden molecules under behaviour 0
+        int chosen = 0;     // those of them that are selected or lie under a selected node
+        bool anySelected = false;
+    };
+    // The applicable objects of a type filter in pass mode, kept while the tree, its selection and
+    // its visibility stay as they were (TreeNode::GetChangeGeneration).
+    struct ApplicableMemo {
+        uint64_t generation = 0;
+        int behaviour = -1;
+        std::vector<uint16_t> types;
+        std::vector<TreeNode*> result;
+    };
+    const std::vector<TreeNode*>& ApplicableOfTypes(const FilterType& filter, int behaviour) const;
+    mutable ApplicableMemo applicableMemo_;
+    // Whether anything is selected, kept like the applicable objects.
+    mutable uint64_t anySelectedGeneration_ = 0;
+    mutable bool anySelected_ = false;
+    // Walks the tree once; fills, when given, the passing objects and whether each lies under the
+    // selection.
+    ApplicableCounts WalkApplicable(const Filter& filter, int behaviour, std::vector<TreeNode*>* all,
+                                    std::vector<bool>* underSelectionFlags) const;
+    static bool InRange(int count, int min, int max) { return count >= min && count <= max; }
+
+    uint16_t modelId_;
+    bool dying_ = false;
+    std::unordered_map<uint32_t, TreeNode*> objects_;
+    std::vector<std::pair<int, Observer>> observers_;
+    int nextObserverToken_ = 1;
+    std::vector<unsigned> broadcasts_;
+    std::vector<Announcement> announcements_;
+    // ---- Offline objects ----
+    mutable std::shared_ptr<OstrelDatabase::ObjectDatabase> objectDatabase_;
+};
+
+} // namespace Veltrane

@@ -1,0 +1,300 @@
+#pragma once
+#include <vector>
+
+#include "platform/model/molecules/Element.h"
+#include "platform/model/core/Geometric.h"
+
+namespace Veltrane {
+
+class BaseCollection;
+class Bond;
+class Filter;
+class Molecule;
+
+// Something bonds attach to: atoms and pseudoatoms. Bond i and attached object i correspond.
+class Bondable : public Geometric3d {
+    VELTRANE_MODEL_CLASS(Bondable)
+public:
+    explicit Bondable(TreeNode* parent = nullptr) : Geometric3d(parent) {}
+    ~Bondable() override;
+
+    int GetNumBonds() const { return int(bonds_.size()); }
+    Bond* GetBond(int i) const { return i >= 0 && size_t(i) < bonds_.size() ? bonds_[size_t(i)] : nullptr; }
+    const std::vector<Bond*>& GetBonds() const { return bonds_; }
+    int GetNumAttached() const { return GetNumBonds(); }
+    Bondable* GetAttached(int i) const;
+    Bond* FindBond(const Bondable* other) const;
+    bool IsBonded(const Bondable* other) const { return FindBond(other) != nullptr; }
+    // A bond from this object to `other` under the nearest container above both. On a bonded
+    // pair the existing bond is returned, given `bondType` and turned to run from this object.
+    // With `updateRings` a bond that closes a ring brings the ring flags of its fragment up to
+    // date (a bond between two fragments is no ring bond and changes no other flag). Null for
+    // itself, null or an object of another tree. Defined in StructureEditing.cpp.
+    Bond* MakeBond(Bondable* other, int bondType = 1, bool updateRings = false);
+
+    // ---- Structure editing (StructureEditing.cpp) ----
+    // The attached objects in bond order (all, or those passing the filter), added to `out`.
+    void GetAttached(BaseCollection& out) const;
+    void GetAttached(BaseCollection& out, const Filter& filter) const;
+    // Ring membership and aromaticity as the last ring perception left them.
+    bool IsInRing() const { return inRing_; }
+    void SetInRing(bool on) { inRing_ = on; }
+    bool IsAromatic() const { return aromatic_; }
+    void SetAromatic(bool on) { aromatic_ = on; }
+    // Whether `other` is reached from this object through bonds (itself included).
+    bool IsInSameFragment(const Bondable* other) const;
+
+    // Scratch slot of the platform's graph walks over bonds, one walk at a time: a walk takes a
+    // new stamp and marks each object it reaches with it and an index of its own.
+    static uint32_t NewWalk();
+    int GetWalkIndex(uint32_t walk) const { return walkStamp_ == walk ? walkIndex_ : -1; }
+    void SetWalkIndex(uint32_t walk, int index) const
+    {
+        walkStamp_ = walk;
+        walkIndex_ = index;
+    }
+
+private:
+    friend class Bond;
+    std::vector<Bond*> bonds_;
+    mutable uint32_t walkStamp_ = 0;
+    mutable int walkIndex_ = -1;
+    bool inRing_ = false;
+    bool aromatic_ = false;
+};
+
+// An atom: element, position, charges and its display settings.
+class Atom : public Bondable {
+    VELTRANE_MODEL_CLASS(Atom)
+public:
+    // The atom display styles. The "Single" styles draw every bond as a single bond; the others
+    // (but for off, space-filling and polyhedra) show bond orders. New atoms are drawn as lines.
+    enum DisplayStyle {
+        StyleNone = 0,  // off
+        StyleLine = 1,
+        StyleStick = 2,
+        StyleBallAndStick = 3,
+        StyleCPK = 4,  // space-filling
+        StylePolyhedron = 5,
+        StyleLineSingle = 6,
+        StyleStickSingle = 7,
+        StyleBallAndStickSingle = 8,
+        StyleScaledBallAndStick = 9,
+        StyleScaledBallAndStickSingle = 10,
+    };
+    // Bond-order display, as the style says: false for the "Single" styles.
+    bool GetShowBondOrder() const
+    {
+        const int s = GetDisplayStyle();
+        return s != StyleLineSingle && s != StyleStickSingle && s != StyleBallAndStickSingle &&
+               s != StyleScaledBallAndStickSingle;
+    }
+
+    explicit Atom(TreeNode* parent = nullptr, int atomicNumber = 6);
+
+    int GetAtomicNumber() const { return atomicNumber_; }
+    int GetElementType() const { return atomicNumber_; }
+    Element* GetElement() const;
+    bool SetAtomicNumber(int z);
+    bool ChangeElement(const CString& symbol);
+    CString GetElementSymbol() const;
+
+    int GetFormalCharge() const { return formalCharge_; }
+    void SetFormalCharge(int charge) { formalCharge_ = charge; }
+    double GetPartialCharge() const { return partialCharge_; }
+    void SetPartialCharge(double q) { partialCharge_ = q; }
+    int GetHybridization() const { return hybridization_; }
+    void SetHybridization(int h) { hybridization_ = h; }
+    bool IsHydrogen() const { return atomicNumber_ == 1; }
+
+    float GetCPKScale() const { return cpkScale_; }
+    void SetCPKScale(float s) { cpkScale_ = s; }
+    float GetBallSize() const { return ballSize_; }
+    void SetBallSize(float s) { ballSize_ = s; }
+    float GetStickRadius() const { return stickRadius_; }
+    void SetStickRadius(float r) { stickRadius_ = r; }
+    static void SetCPKScaleDefault(float s);
+    static void SetBallSizeDefault(float s);
+    static void SetStickRadiusDefault(float r);
+    static float GetCPKScaleDefault();
+    static float GetBallSizeDefault();
+    static float GetStickRadiusDefault();
+    // The drawn radius for the present style.
+    double GetDisplaySize() const;
+
+    Common::Color GetDefaultColor() const override;
+
+    // ---- Hydrogens (StructureEditing.cpp) ----
+    // Which hydrogens an operation treats: those on atoms other than carbon, those on carbon, all.
+    enum HydrogenSet { PolarHydrogens = 0, CarbonHydrogens = 1, AllHydrogens = 2 };
+    // The terminal hydrogens bonded to this atom (hydrogen atoms with this one bond).
+    int GetNumHydrogens() const;
+    void GetHydrogens(BaseCollection& out) const;
+    // A hydrogen atom with exactly one bond.
+    bool IsTerminalHydrogen() const;
+
+private:
+    float cpkScale_, ballSize_, stickRadius_;
+    double partialCharge_ = 0.0;
+    int16_t formalCharge_ = 0;
+    uint8_t atomicNumber_;
+    int8_t hybridization_ = 0;
+};
+
+class Atom3d : public Atom {
+    VELTRANE_MODEL_CLASS(Atom3d)
+public:
+    explicit Atom3d(TreeNode* parent = nullptr, int atomicNumber = 6) : Atom(parent, atomicNumber) {}
+    Atom3d(TreeNode* parent, const CString& elementSymbol);
+
+    // ---- Structure editing (StructureEditing.cpp) ----
+    // Brings the atom's terminal hydrogens of `hydrogenSet` to the number its element, charge
+    // and bonds call for: surplus ones are deleted (those nearest the other neighbours first),
+    // missing ones are added as new visible, active atoms beside it, and when the number changed
+    // all of them are placed at ideal positions. Kept hydrogens keep their activation and
+    // visibility. Returns the number added (> 0), minus the number removed (< 0), or 0.
+    int UpdateHydrogens(int hydrogenSet, bool addMissing = true, bool removeSurplus = true);
+    // Deletes the atom's terminal hydrogens of `hydrogenSet`; returns how many.
+    int RemoveHydrogens(int hydrogenSet);
+    // A new atom of `element` (a symbol or an atomic number) bonded to this one with `bondType`,
+    // at the bond length of the two elements towards `target` (which receives the position
+    // used). With `hasHydrogens` the new atom takes the place of this atom's hydrogen nearest
+    // that direction; with `updateHydrogens` this atom's hydrogens are regenerated afterwards.
+    // The new atom has this atom's parent and display style and the next atom ID of the
+    // molecule. Null when the element is unknown or this atom lies in no molecule.
+    Atom3d* SproutAtom(Geometry::Point3d& target, CString element, long bondType, bool hasHydrogens,
+                       bool updateHydrogens);
+    // The same in a direction of the atom's own choosing (that of the hydrogen it replaces).
+    Atom3d* SproutAtom(CString element, long bondType, bool hasHydrogens, bool updateHydrogens);
+};
+
+// A bond between two bondables. Deleting either end deletes the bond.
+class Bond : public TreeNode {
+    VELTRANE_MODEL_CLASS(Bond)
+public:
+    enum BondType { Unknown = 0, Single = 1, Double = 2, Triple = 3, Amide = 4, Aromatic = 5, Delocalized = 6,
+                    DonorMetal = 11, Pseudo = 13 };
+
+    Bond(TreeNode* parent, Bondable* first, Bondable* second, int bondType = Single);
+    ~Bond() override;
+
+    Bondable* GetAtom(int end) const { return end == 0 ? first_ : end == 1 ? second_ : nullptr; }
+    Bondable* GetOther(const Bondable* end) const { return end == first_ ? second_ : end == second_ ? first_ : nullptr; }
+    int GetBondType() const { return bondType_; }
+    void SetBondType(int type);
+    double GetBondOrder() const { return bondOrder_; }
+    void SetBondOrder(double order) { bondOrder_ = order; }
+    static double GetBondOrderDefault(int type);
+    double GetLength() const;
+
+    // ---- Structure editing (StructureEditing.cpp) ----
+    // Ring membership and aromaticity as the last ring perception left them.
+    bool IsInRing() const { return inRing_; }
+    void SetInRing(bool on) { inRing_ = on; }
+    bool IsAromatic() const { return aromatic_; }
+    void SetAromatic(bool on) { aromatic_ = on; }
+    // A coordinate bond of a donor to a metal, or a pseudo bond (types 11 and 13).
+    bool IsCoordinateBond() const;
+    // Makes `from` the bond's first end; nothing changes when it is no end of the bond.
+    void SetDirection(const Bondable* from);
+
+private:
+    Bondable* first_;
+    Bondable* second_;
+    double bondOrder_;
+    int bondType_;
+    bool inRing_ = false;
+    bool aromatic_ = false;
+};
+
+class SubUnit : public TreeNode {
+    VELTRANE_MODEL_CLASS(SubUnit)
+public:
+    explicit SubUnit(TreeNode* parent = nullptr) : TreeNode(parent) {}
+};
+
+// A residue: its name is the label; number and insertion code as read from the file.
+class Residue : public SubUnit {
+    VELTRANE_MODEL_CLASS(Residue)
+public:
+    explicit Residue(TreeNode* parent = nullptr) : SubUnit(parent) {}
+    int GetResidueNumber() const { return number_; }
+    void SetResidueNumber(int n) { number_ = n; }
+    char GetInsertionCode() const { return insertionCode_; }
+    void SetInsertionCode(char c) { insertionCode_ = c; }
+
+private:
+    int number_ = 0;
+    char insertionCode_ = ' ';
+};
+
+class AminoAcid : public Residue {
+    VELTRANE_MODEL_CLASS(AminoAcid)
+public:
+    explicit AminoAcid(TreeNode* parent = nullptr) : Residue(parent) {}
+    // The atom labelled "CA", or null.
+    Atom* GetCAlpha() const;
+};
+
+class NucleicAcid : public Residue {
+    VELTRANE_MODEL_CLASS(NucleicAcid)
+public:
+    explicit NucleicAcid(TreeNode* parent = nullptr) : Residue(parent) {}
+};
+
+// A chain: its label is the chain id.
+class Chain : public TreeNode {
+    VELTRANE_MODEL_CLASS(Chain)
+public:
+    explicit Chain(TreeNode* parent = nullptr) : TreeNode(parent) {}
+
+    // ---- Drawing settings (import) ----
+    // The tessellation quality of every chain of the process (0 draft, 1 normal, 2 fine), kept
+    // for the renderer.
+    static void SetDisplayQuality(int quality) { displayQuality_ = quality; }
+    static int GetDisplayQuality() { return displayQuality_; }
+
+private:
+    static inline int displayQuality_ = 1;
+};
+
+class AminoAcidChain : public Chain {
+    VELTRANE_MODEL_CLASS(AminoAcidChain)
+public:
+    explicit AminoAcidChain(TreeNode* parent = nullptr) : Chain(parent) {}
+
+    // ---- Drawing settings (import styles) ----
+    // A chain with fewer amino acids is drawn as a small molecule, not as a protein.
+    static int GetMinimumNumberOfAminoAcidsNeededForDisplay() { return 3; }
+};
+
+class NucleicAcidChain : public Chain {
+    VELTRANE_MODEL_CLASS(NucleicAcidChain)
+public:
+    explicit NucleicAcidChain(TreeNode* parent = nullptr) : Chain(parent) {}
+
+    // ---- Drawing settings (import styles) ----
+    // A chain with fewer nucleotides cannot show backbone arrows or a backbone tube.
+    static int GetMinimumNumberOfNucleicAcidsNeededForBackboneArrowDisplay() { return 3; }
+    static int GetMinimumNumberOfNucleicAcidsNeededForBackboneTubeDisplay() { return 2; }
+};
+
+class Molecule : public TreeNode {
+    VELTRANE_MODEL_CLASS(Molecule)
+public:
+    explicit Molecule(TreeNode* parent = nullptr) : TreeNode(parent) {}
+    // The centre of the molecule's atoms (the origin when it has none).
+    Geometry::Point3d CalculateCenter() const;
+    int GetNumAtoms() const;
+
+    // ---- Partial charges (surfaces, clean-up) ----
+    // Whether commands that need partial charges compute them for this molecule before use
+    // (Gasteiger charges); on for a new molecule.
+    bool GetAutoCalculateCharges() const { return autoCalculateCharges_; }
+    void SetAutoCalculateCharges(bool on) { autoCalculateCharges_ = on; }
+
+private:
+    bool autoCalculateCharges_ = true;
+};
+
+} // namespace Veltrane

@@ -1,0 +1,528 @@
+// Structure-building operations: bonds, attached lists, hydrogens, sprouting and container moves.
+#include "platform/model/molecules/StructureEditing.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/chemistry_services/RingPerception.h"
+#include "platform/model/core/Collections.h"
+#include "platform/model/core/Filters.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/molecules/Molecule.h"
+#include "platform/utils/StringUtils.h"
+
+namespace Veltrane {
+
+using Geometry::Point3d;
+
+namespace {
+
+constexpr int HydrogenNumber = 1;
+constexpr int CarbonNumber = 6;
+constexpr double HydrogenCovalentRadius = 0.31;
+constexpr double Epsilon = 1e-8;
+
+// ---------------------------------------------------------------- small vector helpers
+
+bool Unit(Point3d& v)
+{
+    if (!(v.LengthSquared() > Epsilon * Epsilon) || !std::isfinite(v.LengthSquared())) return false;
+    return v.Normalize();
+}
+
+// A unit vector at right angles to the unit vector `u`.
+Point3d AnyPerpendicular(const Point3d& u)
+{
+    Point3d axis = std::fabs(u.x) < 0.9 ? Point3d(1.0, 0.0, 0.0) : Point3d(0.0, 1.0, 0.0);
+    Point3d p = u.Cross(axis);
+    Unit(p);
+    return p;
+}
+
+// The part of `v` at right angles to the unit vector `u`, as a unit vector; false when none.
+bool PerpendicularPart(const Point3d& v, const Point3d& u, Point3d& out)
+{
+    out = v - u * v.Dot(u);
+    return Unit(out);
+}
+
+// ---------------------------------------------------------------- neighbours
+
+bool IsTerminalHydrogenOf(const Bondable* candidate, const Atom* owner)
+{
+    if (!candidate || !candidate->IsA(ClassTypes::Atom)) return false;
+    const auto* atom = static_cast<const Atom*>(candidate);
+    return atom->IsTerminalHydrogen() && atom->GetBond(0)->GetOther(atom) == owner;
+}
+
+std::vector<Atom3d*> TerminalHydrogens(const Atom* atom)
+{
+    std::vector<Atom3d*> hydrogens;
+    for (Bond* bond : atom->GetBonds()) {
+        Bondable* other = bond->GetOther(atom);
+        if (IsTerminalHydrogenOf(other, atom) && other->IsA(ClassTypes::Atom3d)) hydrogens.push_back(static_cast<Atom3d*>(other));
+    }
+    return hydrogens;
+}
+
+// Unit directions from the atom to each neighbour other than its terminal hydrogens.
+std::vector<Point3d> OtherNeighbourDirections(const Atom* atom)
+{
+    std::vector<Point3d> directions;
+    for (Bond* bond : atom->GetBonds()) {
+        Bondable* other = bond->GetOther(atom);
+        if (!other || IsTerminalHydrogenOf(other, atom)) continue;
+        Point3d d = other->GetXYZ() - atom->GetXYZ();
+        if (Unit(d)) directions.push_back(d);
+    }
+    return directions;
+}
+
+// ---------------------------------------------------------------- valence model
+
+bool TreatsAtom(int hydrogenSet, const Atom& atom)
+{
+    const int z = atom.GetElementType();
+    if (z == HydrogenNumber) return false;
+    switch (hydrogenSet) {
+    case Atom::PolarHydrogens: return z != CarbonNumber;
+    case Atom::CarbonHydrogens: return z == CarbonNumber;
+    default: return true;
+    }
+}
+
+// The valences an element takes with a formal charge, smallest first; empty for elements that
+// get no hydrogens (metals, noble gases, unknown).
+std::vector<int> Valences(int z, int charge)
+{
+    auto shifted = [](std::vector<int> v, int by) {
+        for (int& x : v) x = std::max(0, x + by);
+        return v;
+    };
+    switch (z) {
+    case 1: return {1};
+    case 5: return shifted({3}, -charge);
+    case 6: case 14: case 32: return shifted({4}, -std::abs(charge));
+    case 7: case 33: return shifted({3}, charge);
+    case 15: return shifted({3, 5}, charge);
+    case 8: case 34: case 52: return shifted({2}, charge);
+    case 16: return shifted({2, 4, 6}, charge);
+    case 9: case 17: case 35: case 53: return shifted({1}, charge);
+    default: return {};
+    }
+}
+
+// Bond orders that use up the atom's valence: bonds to anything but its terminal hydrogens,
+// coordinate bonds left out (a donor keeps its hydrogens).
+int UsedValence(const Atom& atom)
+{
+    double used = 0.0;
+    for (Bond* bond : atom.GetBonds()) {
+        Bondable* other = bond->GetOther(&atom);
+        if (IsTerminalHydrogenOf(other, &atom) || bond->IsCoordinateBond()) continue;
+        used += bond->GetBondOrder();
+    }
+    return int(std::lround(used));
+}
+
+int HydrogensNeeded(const Atom& atom)
+{
+    const int used = UsedValence(atom);
+    for (int valence : Valences(atom.GetElementType(), atom.GetFormalCharge()))
+        if (valence >= used) return valence - used;
+    return 0;
+}
+
+double CovalentRadius(int z)
+{
+    const Element* e = ElementFactory::GetElementFactory()->FindElementByAtomicNumber(z);
+    return e ? e->GetCovalentRadius() : 0.75;
+}
+
+double BondLength(int z1, int z2, long bondType)
+{
+    double factor = 1.0;
+    switch (bondType) {
+    case Bond::Double: factor = 0.87; break;
+    case Bond::Triple: factor = 0.78; break;
+    case Bond::Aromatic: case Bond::Amide: case Bond::Delocalized: factor = 0.92; break;
+    default: break;
+    }
+    return (CovalentRadius(z1) + CovalentRadius(z2)) * factor;
+}
+
+// ---------------------------------------------------------------- ideal directions
+
+// The number of electron domains the atom's bonds suggest: 2 linear, 3 trigonal, 4 tetrahedral.
+int DomainCount(const Atom& atom)
+{
+    int doubles = 0;
+    bool multiple = false;
+    for (Bond* bond : atom.GetBonds()) {
+        const double order = bond->GetBondOrder();
+        if (order >= 2.5) return 2;
+        if (order >= 1.9) ++doubles;
+        if (order > 1.2) multiple = true;
+    }
+    if (doubles >= 2) return 2;
+    return multiple ? 3 : 4;
+}
+
+// A reference direction at right angles to `u` (the direction to the only other neighbour X):
+// towards another neighbour of X when there is one, so that new atoms stagger against it.
+Point3d ReferencePerpendicular(const Atom& atom, const Point3d& u)
+{
+    for (Bond* bond : atom.GetBonds()) {
+        Bondable* x = bond->GetOther(&atom);
+        if (!x || IsTerminalHydrogenOf(x, &atom)) continue;
+        for (Bond* further : x->GetBonds()) {
+            Bondable* y = further->GetOther(x);
+            Point3d p;
+            if (y && y != &atom && PerpendicularPart(y->GetXYZ() - x->GetXYZ(), u, p)) return p;
+        }
+    }
+    return AnyPerpendicular(u);
+}
+
+// The direction farthest (in angle) from all `taken` ones, among a fixed sphere of samples.
+Point3d FarthestDirection(const std::vector<Point3d>& taken)
+{
+    static const std::vector<Point3d> samples = [] {
+        std::vector<Point3d> s;
+        for (int x = -1; x <= 1; ++x)
+            for (int y = -1; y <= 1; ++y)
+                for (int z = -1; z <= 1; ++z) {
+                    Point3d p(x, y, z);
+                    if (Unit(p)) s.push_back(p);
+                }
+        return s;
+    }();
+    Point3d best = samples.front();
+    double bestScore = 2.0;   // the largest cosine to any taken direction; smaller is better
+    for (const Point3d& s : samples) {
+        double score = -1.0;
+        for (const Point3d& t : taken) score = std::max(score, s.Dot(t));
+        if (score < bestScore - 1e-12) {
+            bestScore = score;
+            best = s;
+        }
+    }
+    return best;
+}
+
+// `count` directions for new neighbours of an atom whose present neighbours lie along `fixed`,
+// on the ideal geometry of `domains` domains where that applies, else spread out.
+std::vector<Point3d> FreeDirections(const Atom& atom, const std::vector<Point3d>& fixed, int count, int domains)
+{
+    std::vector<Point3d> out;
+    const size_t m = fixed.size();
+    const int total = std::max(domains, int(m) + count);
+    const double tetrahedral = std::acos(-1.0 / 3.0);
+    if (total == 2 && m == 0) {
+        out = {Point3d(1, 0, 0), Point3d(-1, 0, 0)};
+    } else if (total == 2 && m == 1) {
+        out = {-fixed[0]};
+    } else if (total == 3 && m == 0) {
+        out = {Point3d(1, 0, 0), Point3d(-0.5, std::sqrt(0.75), 0), Point3d(-0.5, -std::sqrt(0.75), 0)};
+    } else if (total == 3 && m == 1) {
+        const Point3d p = ReferencePerpendicular(atom, fixed[0]);
+        out = {fixed[0] * -0.5 + p * std::sqrt(0.75), fixed[0] * -0.5 - p * std::sqrt(0.75)};
+    } else if (total == 4 && m == 0) {
+        const double s = 1.0 / std::sqrt(3.0);
+        out = {Point3d(s, s, s), Point3d(s, -s, -s), Point3d(-s, s, -s), Point3d(-s, -s, s)};
+    } else if (total == 4 && m == 1) {
+        const Point3d u = fixed[0];
+        const Point3d p = -ReferencePerpendicular(atom, u);   // the first new atom anti to it
+        const Point3d q = u.Cross(p);
+        for (int i = 0; i < 3; ++i) {
+            const double phi = 2.0 * M_PI / 3.0 * i;
+            out.push_back(u * std::cos(tetrahedral) + (p * std::cos(phi) + q * std::sin(phi)) * std::sin(tetrahedral));
+        }
+    } else if (total == 4 && m == 2) {
+        Point3d bisector = -(fixed[0] + fixed[1]);
+        Point3d normal = fixed[0].Cross(fixed[1]);
+        if (Unit(bisector) && Unit(normal)) {
+            const double half = tetrahedral / 2.0;
+            out = {bisector * std::cos(half) + normal * std::sin(half), bisector * std::cos(half) - normal * std::sin(half)};
+        }
+    } else if ((total == 3 && m == 2) || (total == 4 && m == 3)) {
+        Point3d d;
+        for (const Point3d& f : fixed) d -= f;
+        if (Unit(d)) out = {d};
+    }
+    for (Point3d& d : out)
+        if (!Unit(d)) d = Point3d();
+    // Whatever the ideal cases leave open (or leave degenerate) is spread out one by one.
+    std::vector<Point3d> taken = fixed;
+    std::vector<Point3d> result;
+    for (int i = 0; i < count; ++i) {
+        Point3d d = size_t(i) < out.size() ? out[size_t(i)] : Point3d();
+        if (d == Point3d()) d = FarthestDirection(taken);
+        taken.push_back(d);
+        result.push_back(d);
+    }
+    return result;
+}
+
+// Places all terminal hydrogens of the atom at ideal positions around it.
+void PlaceHydrogens(Atom& atom)
+{
+    const std::vector<Atom3d*> hydrogens = TerminalHydrogens(&atom);
+    if (hydrogens.empty()) return;
+    const std::vector<Point3d> directions =
+        FreeDirections(atom, OtherNeighbourDirections(&atom), int(hydrogens.size()), DomainCount(atom));
+    const double length = CovalentRadius(atom.GetElementType()) + HydrogenCovalentRadius;
+    for (size_t i = 0; i < hydrogens.size(); ++i) hydrogens[i]->SetXYZ(atom.GetXYZ() + directions[i] * length);
+}
+
+// How closely a hydrogen points at the atom's other neighbours (largest cosine).
+double Crowding(const Atom& atom, const Atom3d& hydrogen, const std::vector<Point3d>& others)
+{
+    Point3d d = hydrogen.GetXYZ() - atom.GetXYZ();
+    if (!Unit(d)) return 2.0;   // on top of the atom: the first to go
+    double worst = -1.0;
+    for (const Point3d& o : others) worst = std::max(worst, d.Dot(o));
+    return worst;
+}
+
+int NextAtomId(const TreeNode* parent)
+{
+    const Object* scope = FindMolecule(parent);
+    if (!scope) scope = parent;
+    int highest = 0;
+    DescendentIterator it(scope, ClassTypes::Atom);
+    while (Object* o = it.GetNext()) highest = std::max(highest, o->GetID());
+    return highest + 1;
+}
+
+bool LiesInMolecule(const TreeNode* node) { return FindMolecule(node) != nullptr; }
+
+// The terminal hydrogen that points most nearly along `direction` (the first one when the
+// direction is zero), or null.
+Atom3d* HydrogenTowards(const Atom& atom, const Point3d& direction)
+{
+    Atom3d* best = nullptr;
+    double bestCos = -2.0;
+    for (Atom3d* h : TerminalHydrogens(&atom)) {
+        Point3d d = h->GetXYZ() - atom.GetXYZ();
+        const double c = Unit(d) ? d.Dot(direction) : -1.5;
+        if (!best || c > bestCos) {
+            best = h;
+            bestCos = c;
+        }
+        if (direction == Point3d()) break;
+    }
+    return best;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- free functions
+
+Element* FindElementFromText(const CString& text)
+{
+    CString trimmed = text;
+    trimmed.Trim();
+    if (trimmed.IsEmpty()) return nullptr;
+    ElementFactory* table = ElementFactory::GetElementFactory();
+    if (trimmed.SpanIncluding("0123456789").GetLength() == trimmed.GetLength()) {
+        int z = -1;
+        if (!StringUtils::StringToInteger(trimmed, z)) return nullptr;
+        return table->FindElementByAtomicNumber(z);
+    }
+    return table->FindElement(trimmed);
+}
+
+Molecule* FindMolecule(const Object* object)
+{
+    for (const Object* o = object; o; o = o->GetParent())
+        if (o->IsA(ClassTypes::Molecule)) return static_cast<Molecule*>(const_cast<Object*>(o));
+    return nullptr;
+}
+
+bool MoveChildren(TreeNode* from, TreeNode* to)
+{
+    if (!from || !to || from == to || from->HasAncestor(to) || to->HasAncestor(from)) return false;
+    const int base = to->GetNumChildren();
+    const int moved = from->GetNumChildren();
+    // Taken from the back, each move is constant time; the moved block is then turned round.
+    while (from->GetNumChildren() > 0) from->GetChild(from->GetNumChildren() - 1)->SetParent(to);
+    std::vector<int> positions(size_t(base + moved));
+    for (int i = 0; i < base; ++i) positions[size_t(i)] = i;
+    for (int j = 0; j < moved; ++j) positions[size_t(base + j)] = base + moved - 1 - j;
+    return to->ReorderChildren(positions);
+}
+
+// ---------------------------------------------------------------- Bondable
+
+Bond* Bondable::MakeBond(Bondable* other, int bondType, bool updateRings)
+{
+    if (!other || other == this) return nullptr;
+    if (Bond* existing = FindBond(other)) {
+        existing->SetBondType(bondType);
+        existing->SetDirection(this);
+        return existing;
+    }
+    Object* common = FindCommonAncestor(other);
+    if (!common || !common->IsA(ClassTypes::TreeNode)) return nullptr;
+    // A bond never hangs under an atom: take the nearest container above both.
+    TreeNode* parent = static_cast<TreeNode*>(common);
+    while (parent && parent->IsA(ClassTypes::Bondable)) parent = parent->GetParent();
+    if (!parent) return nullptr;
+    const bool closesRing = updateRings && IsInSameFragment(other);
+    Bond* bond = new Bond(parent, this, other, bondType);
+    if (closesRing) RingPerception::PerceiveFragment(this);
+    return bond;
+}
+
+void Bondable::GetAttached(BaseCollection& out) const
+{
+    for (Bond* bond : bonds_)
+        if (Bondable* other = bond->GetOther(this)) out.Add(other);
+}
+
+void Bondable::GetAttached(BaseCollection& out, const Filter& filter) const
+{
+    for (Bond* bond : bonds_) {
+        Bondable* other = bond->GetOther(this);
+        if (other && filter.Passes(other)) out.Add(other);
+    }
+}
+
+uint32_t Bondable::NewWalk()
+{
+    static uint32_t lastWalk = 0;
+    if (++lastWalk == 0) ++lastWalk;   // 0 is the stamp of objects no walk has reached
+    return lastWalk;
+}
+
+// Two searches, one from each end, grown one atom at a time in turn: when one runs out the ends
+// are apart, so the cost stays within twice the smaller fragment.
+bool Bondable::IsInSameFragment(const Bondable* other) const
+{
+    if (!other) return false;
+    if (other == this) return true;
+    const uint32_t walk = NewWalk();   // the walk index tells which search reached an atom
+    std::vector<const Bondable*> queues[2] = {{this}, {other}};
+    size_t heads[2] = {0, 0};
+    SetWalkIndex(walk, 0);
+    other->SetWalkIndex(walk, 1);
+    for (int turn = 0;; turn ^= 1) {
+        std::vector<const Bondable*>& mine = queues[turn];
+        if (heads[turn] == mine.size()) return false;
+        const Bondable* b = mine[heads[turn]++];
+        for (Bond* bond : b->bonds_) {
+            const Bondable* next = bond->GetOther(b);
+            if (!next) continue;
+            const int reachedBy = next->GetWalkIndex(walk);
+            if (reachedBy == (turn ^ 1)) return true;
+            if (reachedBy < 0) {
+                next->SetWalkIndex(walk, turn);
+                mine.push_back(next);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- Bond
+
+bool Bond::IsCoordinateBond() const { return bondType_ == DonorMetal || bondType_ == Pseudo; }
+
+void Bond::SetDirection(const Bondable* from)
+{
+    if (from == second_ && from != first_) std::swap(first_, second_);
+}
+
+// ---------------------------------------------------------------- Atom hydrogens
+
+bool Atom::IsTerminalHydrogen() const { return IsHydrogen() && GetNumBonds() == 1; }
+
+int Atom::GetNumHydrogens() const { return int(TerminalHydrogens(this).size()); }
+
+void Atom::GetHydrogens(BaseCollection& out) const
+{
+    for (Atom3d* h : TerminalHydrogens(this)) out.Add(h);
+}
+
+int Atom3d::UpdateHydrogens(int hydrogenSet, bool addMissing, bool removeSurplus)
+{
+    if (!TreatsAtom(hydrogenSet, *this) || !GetParent()) return 0;
+    std::vector<Atom3d*> hydrogens = TerminalHydrogens(this);
+    const int needed = HydrogensNeeded(*this);
+    int removed = 0, added = 0;
+    if (removeSurplus && int(hydrogens.size()) > needed) {
+        const std::vector<Point3d> others = OtherNeighbourDirections(this);
+        std::stable_sort(hydrogens.begin(), hydrogens.end(), [&](const Atom3d* a, const Atom3d* b) {
+            return Crowding(*this, *a, others) > Crowding(*this, *b, others);
+        });
+        for (size_t i = 0; int(hydrogens.size() - i) > needed; ++i, ++removed) delete hydrogens[i];
+    }
+    if (addMissing) {
+        for (int have = GetNumHydrogens(); have < needed; ++have, ++added) {
+            auto* h = new Atom3d(GetParent(), HydrogenNumber);
+            h->SetLabel("H");
+            h->SetXYZ(GetXYZ());
+            h->SetDisplayStyle(GetDisplayStyle());
+            MakeBond(h, Bond::Single, false)->SetDisplayStyle(GetDisplayStyle());
+        }
+    }
+    if (added || removed) PlaceHydrogens(*this);
+    return added ? added : -removed;
+}
+
+int Atom3d::RemoveHydrogens(int hydrogenSet)
+{
+    if (!TreatsAtom(hydrogenSet, *this)) return 0;
+    const std::vector<Atom3d*> hydrogens = TerminalHydrogens(this);
+    for (Atom3d* h : hydrogens) delete h;
+    return int(hydrogens.size());
+}
+
+// ---------------------------------------------------------------- sprouting
+
+Atom3d* Atom3d::SproutAtom(Point3d& target, CString element, long bondType, bool hasHydrogens, bool updateHydrogens)
+{
+    Element* e = FindElementFromText(element);
+    TreeNode* parent = GetParent();
+    if (!e || !parent || !LiesInMolecule(parent)) return nullptr;
+
+    Point3d direction = target - GetXYZ();
+    if (!Unit(direction)) direction = Point3d();
+    Atom3d* replaced = hasHydrogens ? HydrogenTowards(*this, direction) : nullptr;
+    if (replaced) {
+        if (direction == Point3d()) {
+            direction = replaced->GetXYZ() - GetXYZ();
+            if (!Unit(direction)) direction = Point3d();
+        }
+        delete replaced;
+    }
+    if (direction == Point3d()) {
+        std::vector<Point3d> around = OtherNeighbourDirections(this);
+        for (Atom3d* h : TerminalHydrogens(this)) {
+            Point3d d = h->GetXYZ() - GetXYZ();
+            if (Unit(d)) around.push_back(d);
+        }
+        direction = FreeDirections(*this, around, 1, DomainCount(*this)).front();
+    }
+
+    const int id = NextAtomId(parent);
+    auto* atom = new Atom3d(parent, e->GetSymbol());
+    atom->SetLabel(e->GetSymbol());
+    atom->SetID(id);
+    atom->SetDisplayStyle(GetDisplayStyle());
+    target = GetXYZ() + direction * BondLength(GetElementType(), e->GetAtomicNumber(), bondType);
+    atom->SetXYZ(target);
+    MakeBond(atom, int(bondType), false)->SetDisplayStyle(GetDisplayStyle());
+    if (replaced) PlaceHydrogens(*this);
+    if (updateHydrogens) UpdateHydrogens(AllHydrogens, true, true);
+    return atom;
+}
+
+Atom3d* Atom3d::SproutAtom(CString element, long bondType, bool hasHydrogens, bool updateHydrogens)
+{
+    Point3d here = GetXYZ();
+    return SproutAtom(here, element, bondType, hasHydrogens, updateHydrogens);
+}
+
+} // namespace Veltrane

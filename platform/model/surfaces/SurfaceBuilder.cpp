@@ -1,0 +1,238 @@
+#include "platform/model/surfaces/SurfaceBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Veltrane {
+
+using Geometry::Point3d;
+using Geometry::SparseScalarGrid;
+using Geometry::TagMesh;
+
+namespace {
+
+// Wyvill's soft-object kernel: 1 at the centre, 0 from `a` = distance / support = 1 on, with zero
+// slope at both ends. The level of a lone sphere's surface: the kernel at radius / support.
+constexpr double kSoftSupport = 1.5;
+
+double SoftKernel(double a2)
+{
+    if (a2 >= 1.0) return 0.0;
+    const double a4 = a2 * a2, a6 = a4 * a2;
+    return 1.0 - 4.0 / 9.0 * a6 + 17.0 / 9.0 * a4 - 22.0 / 9.0 * a2;
+}
+
+const double kSoftLevel = SoftKernel(1.0 / (kSoftSupport * kSoftSupport));
+
+bool IsFinite(const Point3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// The spheres that take part, with their radius for the kind, and their indices in the input.
+struct Participants {
+    std::vector<SurfaceSphere> spheres;
+    std::vector<int32_t> source;
+    std::vector<char> kept;
+    double largest = 0.0;
+};
+
+Participants Select(const std::vector<SurfaceSphere>& input, const SurfaceParameters& p, const std::vector<char>* keep)
+{
+    const double probe =
+        p.kind == SurfaceKind::SolventAccessible && std::isfinite(p.probeRadius) && p.probeRadius > 0.0 ? p.probeRadius : 0.0;
+    Participants out;
+    for (size_t i = 0; i < input.size(); ++i) {
+        const SurfaceSphere& s = input[i];
+        if (!IsFinite(s.centre) || !std::isfinite(s.radius) || !(s.radius > 0.0)) continue;
+        out.spheres.push_back({s.centre, s.radius + probe});
+        out.source.push_back(int32_t(i));
+        out.kept.push_back(!keep || (i < keep->size() && (*keep)[i]));
+        out.largest = std::max(out.largest, s.radius + probe);
+    }
+    return out;
+}
+
+// Drops the spheres that lie too far from every kept sphere to change its surface.
+void DropDistantSurroundings(Participants& p, double reach)
+{
+    std::vector<SurfaceSphere> keptSpheres;
+    for (size_t i = 0; i < p.spheres.size(); ++i)
+        if (p.kept[i]) keptSpheres.push_back(p.spheres[i]);
+    if (keptSpheres.size() == p.spheres.size()) return;
+    const SphereCellList kept(keptSpheres, reach);
+    Participants near;
+    near.largest = p.largest;
+    for (size_t i = 0; i < p.spheres.size(); ++i) {
+        bool close = p.kept[i];
+        if (!close)
+            kept.ForEachNear(p.spheres[i].centre, reach, [&](int32_t k) {
+                close = close || Point3d::Distance(keptSpheres[size_t(k)].centre, p.spheres[i].centre) <= reach;
+            });
+        if (!close) continue;
+        near.spheres.push_back(p.spheres[i]);
+        near.source.push_back(p.source[i]);
+        near.kept.push_back(p.kept[i]);
+    }
+    p = std::move(near);
+}
+
+// The sphere union: value = radius - distance of the sphere reaching farthest, capped at two
+// grid steps inside (deeper values never take part in a crossing cell). A sphere changes a node
+// only where it reaches farther than the value there, which is told apart without a square root.
+void FillUnion(SparseScalarGrid& grid, const std::vector<SurfaceSphere>& spheres)
+{
+    const double h = grid.GetSpacing(), cap = 2.0 * h;
+    const float capValue = float(cap);
+    for (size_t n = 0; n < spheres.size(); ++n) {
+        const SurfaceSphere& s = spheres[n];
+        const double r = s.radius;
+        const double deep = r > cap ? (r - cap) * (r - cap) : -1.0;
+        const int32_t tag = int32_t(n);
+        grid.ForEachNodeNear(s.centre, r + 2.0 * h, [&](float& value, int32_t& nodeTag, double d2) {
+            if (value >= capValue) return;
+            if (d2 <= deep) {
+                value = capValue, nodeTag = tag;
+                return;
+            }
+            const double reach = r - double(value);
+            if (reach <= 0.0 || d2 >= reach * reach) return;
+            const float v = float(r - std::sqrt(d2));
+            if (v > value) value = v, nodeTag = tag;
+        });
+    }
+}
+
+void FillSoft(SparseScalarGrid& grid, const std::vector<SurfaceSphere>& spheres)
+{
+    for (const SurfaceSphere& s : spheres) {
+        const double support = s.radius * kSoftSupport, inv2 = 1.0 / (support * support);
+        grid.ForEachNodeNear(s.centre, support, [&](float& value, int32_t&, double d2) { value += float(SoftKernel(d2 * inv2)); });
+    }
+}
+
+// Soft vertices belong to the sphere whose surface lies nearest.
+void TagByNearestSurface(const std::vector<SurfaceSphere>& spheres, double largest, TagMesh& mesh)
+{
+    const double reach = largest * kSoftSupport;
+    const SphereCellList cells(spheres, reach);
+    for (size_t v = 0; v < mesh.vertices.size(); ++v) {
+        double best = std::numeric_limits<double>::infinity();
+        int32_t owner = -1;
+        cells.ForEachNear(mesh.vertices[v], reach, [&](int32_t i) {
+            const double gap = std::abs(Point3d::Distance(spheres[size_t(i)].centre, mesh.vertices[v]) - spheres[size_t(i)].radius);
+            if (gap < best) best = gap, owner = i;
+        });
+        mesh.vertexTags[v] = owner;
+    }
+}
+
+// Keeps the triangles of kept spheres and renumbers the vertices they use.
+void CutToKept(const std::vector<char>& kept, TagMesh& mesh)
+{
+    auto isKept = [&](int32_t v) {
+        const int32_t tag = mesh.vertexTags[size_t(v)];
+        return tag >= 0 && kept[size_t(tag)];
+    };
+    std::vector<int32_t> renumber(mesh.vertices.size(), -1);
+    TagMesh cut;
+    for (const auto& t : mesh.triangles) {
+        if (!isKept(t[0]) || !isKept(t[1]) || !isKept(t[2])) continue;
+        std::array<int32_t, 3> nt;
+        for (int c = 0; c < 3; ++c) {
+            int32_t& slot = renumber[size_t(t[size_t(c)])];
+            if (slot < 0) {
+                slot = int32_t(cut.vertices.size());
+                cut.vertices.push_back(mesh.vertices[size_t(t[size_t(c)])]);
+                cut.vertexTags.push_back(mesh.vertexTags[size_t(t[size_t(c)])]);
+            }
+            nt[size_t(c)] = slot;
+        }
+        cut.triangles.push_back(nt);
+    }
+    mesh = std::move(cut);
+}
+
+} // namespace
+
+SphereCellList::SphereCellList(const std::vector<SurfaceSphere>& spheres, double cellSize)
+    : cellSize_(cellSize > 0.0 && std::isfinite(cellSize) ? cellSize : 1.0)
+{
+    for (size_t i = 0; i < spheres.size(); ++i) {
+        const Point3d& c = spheres[i].centre;
+        if (!IsFinite(c)) continue;
+        cells_[Key(Cell(c.x), Cell(c.y), Cell(c.z))].push_back(int32_t(i));
+    }
+}
+
+int64_t SphereCellList::Cell(double v) const
+{
+    const double c = std::floor(v / cellSize_);
+    constexpr double limit = double(1 << 20);
+    return int64_t(c < -limit ? -limit : c > limit ? limit : c);  // far points share edge cells
+}
+
+uint64_t SphereCellList::Key(int64_t i, int64_t j, int64_t k)
+{
+    constexpr int64_t offset = int64_t(1) << 20;
+    return uint64_t(i + offset) | uint64_t(j + offset) << 21 | uint64_t(k + offset) << 42;
+}
+
+double SurfaceBuilder::GridSpacing(double requested, double largestRadius)
+{
+    const double finest = requested > 0.0 && std::isfinite(requested) ? requested : SurfaceParameters::kDefaultGridSpacing;
+    return std::max(finest, largestRadius / 10.0);
+}
+
+void SurfaceBuilder::Build(const std::vector<SurfaceSphere>& spheres, const SurfaceParameters& parameters, TagMesh& mesh,
+                           const std::vector<char>* keep)
+{
+    mesh.Clear();
+    if (parameters.kind == SurfaceKind::None) return;
+    Participants p = Select(spheres, parameters, keep);
+    if (p.spheres.empty()) return;
+    const bool soft = parameters.kind == SurfaceKind::Soft;
+    const double h = GridSpacing(parameters.gridSpacing, p.largest * (soft ? kSoftSupport : 1.0));
+    if (keep) DropDistantSurroundings(p, 2.0 * p.largest * (soft ? kSoftSupport : 1.0) + 2.0 * h);
+
+    SparseScalarGrid grid(h, soft ? 0.0f : float(-2.0 * h));
+    if (soft)
+        FillSoft(grid, p.spheres);
+    else
+        FillUnion(grid, p.spheres);
+    // The union's value near a crossing is that of one of the two spheres that own its nodes.
+    const std::vector<SurfaceSphere>& ps = p.spheres;
+    const Geometry::EdgeField unionField = [&ps](const Point3d& x, int32_t a, int32_t b) {
+        double v = -std::numeric_limits<double>::infinity();
+        for (int32_t s : {a, b})
+            if (s >= 0) v = std::max(v, ps[size_t(s)].radius - Point3d::Distance(x, ps[size_t(s)].centre));
+        return v;
+    };
+    ExtractLevelSurface(grid, soft ? float(kSoftLevel) : 0.0f, mesh, soft ? Geometry::EdgeField() : unionField);
+    if (soft) TagByNearestSurface(p.spheres, p.largest, mesh);
+    if (keep) CutToKept(p.kept, mesh);
+    for (int32_t& tag : mesh.vertexTags)
+        if (tag >= 0) tag = p.source[size_t(tag)];
+}
+
+void SurfaceBuilder::InterpolateValues(const std::vector<SurfaceSphere>& spheres, const std::vector<double>& values,
+                                       const TagMesh& mesh, double reach, std::vector<double>& out)
+{
+    out.assign(mesh.vertices.size(), 0.0);
+    if (!(reach > 0.0) || !std::isfinite(reach)) reach = 1.0;
+    const SphereCellList cells(spheres, reach);
+    const double inv2 = 1.0 / (reach * reach);
+    for (size_t v = 0; v < mesh.vertices.size(); ++v) {
+        double sum = 0.0, weights = 0.0;
+        cells.ForEachNear(mesh.vertices[v], reach, [&](int32_t i) {
+            if (size_t(i) >= values.size() || !std::isfinite(values[size_t(i)])) return;
+            const Point3d d = spheres[size_t(i)].centre - mesh.vertices[v];
+            const double s = 1.0 - d.LengthSquared() * inv2;
+            if (s <= 0.0) return;
+            sum += s * s * values[size_t(i)];
+            weights += s * s;
+        });
+        const int32_t own = v < mesh.vertexTags.size() ? mesh.vertexTags[v] : -1;
+        out[v] = weights > 0.0 ? sum / weights : own >= 0 && size_t(own) < values.size() ? values[size_t(own)] : 0.0;
+    }
+}
+
+} // namespace Veltrane

@@ -1,0 +1,3 @@
+#pragma once
+// The public headers of the selection family.
+#include "selection/CmdSelect.h"

@@ -1,0 +1,3 @@
+#pragma once
+// The public headers of the surfaces family.
+#include "surfaces/CmdSurface.h"

@@ -1,0 +1,2 @@
+#pragma once
+// The public headers of the view family.
