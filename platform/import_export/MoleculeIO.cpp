@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/import_export/StructureReaders.h"
-#include "platform/import_export/TextLines.h"
+#include "platform/import_export/detail/StructureReaders.h"
+#include "platform/import_export/detail/TextLines.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/TreeRoot.h"
 
