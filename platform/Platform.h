@@ -34,7 +34,6 @@
 #include "platform/geometry/NComponentVolume.h"
 #include "platform/graphics/DisplayList3D.h"
 #include "platform/model/surfaces/Surfaces.h"
-#include "platform/model/core/TreeWalk.h"
 #include "platform/model/presentation/ColorSchemes.h"
 #include "platform/model/core/PropertyUtils.h"
 #include "platform/model/core/TreeQueries.h"
