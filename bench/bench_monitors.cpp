@@ -1,13 +1,15 @@
-// Asking and applying a distance monitor over two selected atoms of a large document, against
-// a bare loop over the same objects doing the same reads and writes.
+// Asking and applying a distance monitor over two selected atoms of a large document. The cost
+// must be that of the selection: the floor reads the two atoms, makes the monitor over them and
+// clears their flags, O(1) whatever the document.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
-#include "monitors/CmdDistanceMonitor.h"
-#include "platform/model/core/Iterators.h"
-#include "platform/model/annotation/Monitors.h"
 #include "fixtures/Fixtures.h"
+#include "monitors/CmdDistanceMonitor.h"
+#include "platform/model/annotation/Monitors.h"
+#include "platform/model/core/Iterators.h"
 
 using namespace Veltrane;
 using namespace Veltrane_Commands;
@@ -32,9 +34,41 @@ struct MeasuredDocument {
     }
 };
 
+MeasuredDocument& DocumentOf(int n)
+{
+    static std::vector<std::unique_ptr<MeasuredDocument>> documents;
+    for (auto& d : documents)
+        if (d->doc.GetTreeRoot()->GetObjectCount(Atom::classType) == n) return *d;
+    documents.push_back(std::make_unique<MeasuredDocument>(n));
+    return *documents.back();
+}
+
+// Cold: the pair is selected again before each question, so nothing kept serves.
+void BM_DistanceMonitorSuitableCold(benchmark::State& state)
+{
+    MeasuredDocument& d = DocumentOf(int(state.range(0)));
+    CmdDistanceMonitor command;
+    for (auto _ : state) {
+        d.SelectPair();
+        benchmark::DoNotOptimize(command.IsSuitable(&d.doc));
+    }
+    d.doc.GetTreeRoot()->UnSelect(true);
+}
+
+// Warm: the same question again on an unchanged document.
+void BM_DistanceMonitorSuitableWarm(benchmark::State& state)
+{
+    MeasuredDocument& d = DocumentOf(int(state.range(0)));
+    d.SelectPair();
+    CmdDistanceMonitor command;
+    for (auto _ : state) benchmark::DoNotOptimize(command.IsSuitable(&d.doc));
+    d.doc.GetTreeRoot()->UnSelect(true);
+}
+
+// Select the pair, ask, apply (the run clears the selection) and undo by deleting the monitor.
 void BM_DistanceMonitorSuitableAndApplied(benchmark::State& state)
 {
-    MeasuredDocument d(int(state.range(0)));
+    MeasuredDocument& d = DocumentOf(int(state.range(0)));
     for (auto _ : state) {
         d.SelectPair();
         CmdDistanceMonitor command;
@@ -42,36 +76,32 @@ void BM_DistanceMonitorSuitableAndApplied(benchmark::State& state)
         d.doc.ClearHistory();
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// One walk counts the selected atoms and bonds and collects the visible selection; the monitor
-// is made over it; one more walk clears the selection.
-void BM_BareLoopDistanceMonitor(benchmark::State& state)
+// The floor: the two selected atoms are checked, the monitor made over them and deleted, their
+// flags cleared.
+void BM_FloorDistanceMonitor(benchmark::State& state)
 {
-    MeasuredDocument d(int(state.range(0)));
-    TreeRoot* root = d.doc.GetTreeRoot();
+    MeasuredDocument& d = DocumentOf(int(state.range(0)));
     for (auto _ : state) {
         d.SelectPair();
-        int atoms = 0, bonds = 0;
         OrdCollection picked;
-        for (TreeNode* n = root->NextInTree(root); n; n = n->NextInTree(root)) {
-            if (!n->IsSelected()) continue;
-            if (n->IsA(Atom::classType)) ++atoms;
-            if (n->IsA(Bond::classType)) ++bonds;
-            if (n->IsVisible()) picked.Add(n);
-        }
-        if (atoms <= 2 && bonds <= 1 && DistanceMonitor::CanCreate(picked)) {
+        for (Atom* a : {d.first, d.second})
+            if (a->IsSelected() && a->IsVisible()) picked.Add(a);
+        if (DistanceMonitor::CanCreate(picked)) {
             auto* monitor = new DistanceMonitor(picked.FindCommonAncestor(), picked);
-            for (TreeNode* n = root->NextInTree(root); n; n = n->NextInTree(root)) n->UnSelect(false);
+            d.first->UnSelect(false);
+            d.second->UnSelect(false);
             delete monitor;
         }
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 } // namespace
 
-BENCHMARK(BM_DistanceMonitorSuitableAndApplied)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareLoopDistanceMonitor)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+#define MONITOR_SIZES RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_DistanceMonitorSuitableCold)->MONITOR_SIZES;
+BENCHMARK(BM_DistanceMonitorSuitableWarm)->MONITOR_SIZES;
+BENCHMARK(BM_DistanceMonitorSuitableAndApplied)->MONITOR_SIZES;
+BENCHMARK(BM_FloorDistanceMonitor)->MONITOR_SIZES;

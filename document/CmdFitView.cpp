@@ -89,14 +89,15 @@ void FindSelectedKinds(const TreeRoot* root, bool& any3d, bool& any2d)
 {
     any3d = any2d = false;
     if (!root->IsAnySelected()) return;
-    Veltrane::ForEachNodeBelow(root, [&](const Veltrane::TreeNode* n) {
-        if (!n->IsSelected()) return true;
+    OrdCollection selected;
+    root->GetSelectionSet(selected, Veltrane::ClassTypes::Geometric, 0, true);
+    for (const Object* n : selected) {
         if (n->IsA(Veltrane::ClassTypes::Geometric2d))
             any2d = true;
-        else if (n->IsA(Veltrane::ClassTypes::Geometric))
+        else
             any3d = true;
-        return !(any3d && any2d);
-    });
+        if (any3d && any2d) return;
+    }
 }
 
 // The 3D box widened by the 2D dots (see GetBoundingBox); also gives the number of 2D dots.
@@ -222,10 +223,10 @@ bool CmdFitView::Do(ChemDoc* doc)
     if (!ignoreSelection_) FindSelectedKinds(root, selected3d, selected2d);
     FitToScreen(doc, root, selected3d, selected2d);
     updateHint_ = HintViewTransform;
-    // A selected atom implies a selected 3D object, so selected3d is tested first to spare the
-    // walks when nothing 3D is selected.
-    if (selected3d && root->CheckTypeExists(Veltrane::ClassTypes::DensityMap, 1, TreeRoot::NoLimit, 0) &&
-        root->IsAnySelected(FilterType(Veltrane::ClassTypes::Atom, Filter::Pass), true)) {
+    // A selected atom implies a selected 3D object, so selected3d is tested first; the other two
+    // tests read the selection index and the root's class counts, not the tree.
+    if (selected3d && root->IsAnySelected(FilterType(Veltrane::ClassTypes::Atom, Filter::Pass), true) &&
+        root->CheckTypeExists(Veltrane::ClassTypes::DensityMap, 1, TreeRoot::NoLimit, 0)) {
         CmdIsosurfaceCenter centerDensityMaps(true);
         updateHint_ |= centerDensityMaps.GetUpdateHint();
         centerDensityMaps.Execute(doc);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string>
+#include <utility>
 
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/crystal/Crystal.h"
@@ -406,18 +407,28 @@ bool CmdSketchBond::Do(ChemDoc* doc)
     Veltrane::SymmetryMap* symmetryMap = SharedSymmetryMap(a, b);
     if (symmetryMap) symmetryMap->DisableEvents();
 
-    // Containers are found before anything moves: molecules merge into the second atom's,
-    // chains into the first atom's.
+    // Containers are found before anything moves. The smaller molecule (and chain) merges into
+    // the larger, so joining a new atom to a big molecule moves the atom, not the molecule; on a
+    // tie molecules merge into the second atom's, chains into the first atom's.
     TreeNode* moleculeA = MoleculeOf(a);
     TreeNode* moleculeB = MoleculeOf(b);
     TreeNode* chainA = ChainOf(a);
     TreeNode* chainB = ChainOf(b);
+    TreeNode* mergedMolecule = moleculeA;
+    TreeNode* keptMolecule = moleculeB;
+    if (moleculeA && moleculeB && moleculeA->GetNumChildren() > moleculeB->GetNumChildren())
+        std::swap(mergedMolecule, keptMolecule);
     // An atom without a molecule has its chain as container: once merged away, it is gone.
-    if (MergeInto(moleculeA, moleculeB)) {
-        if (chainA == moleculeA) chainA = nullptr;
-        if (chainB == moleculeA) chainB = nullptr;
+    if (MergeInto(mergedMolecule, keptMolecule)) {
+        if (chainA == mergedMolecule) chainA = nullptr;
+        if (chainB == mergedMolecule) chainB = nullptr;
     }
-    if (chainA && chainB) MergeInto(chainB, chainA);
+    if (chainA && chainB) {
+        if (chainB->GetNumChildren() > chainA->GetNumChildren())
+            MergeInto(chainA, chainB);
+        else
+            MergeInto(chainB, chainA);
+    }
 
     Bond* bond = RemakeMetalBond(a, b);
     if (!bond) bond = a->MakeBond(b, bondType_, true);

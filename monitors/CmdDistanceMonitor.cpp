@@ -39,7 +39,7 @@ const TreeRoot* RootWithinCounts(const ChemDoc* doc, int maxBonds, int maxAtoms)
 
 void CollectVisibleSelection(const TreeRoot& root, OrdCollection& out)
 {
-    root.CollectObjects(out, Veltrane::FilterVisibleSelection(2, Veltrane::Filter::Pass), false);
+    root.CollectSelected(out, Veltrane::FilterVisibleSelection(2, Veltrane::Filter::Pass));
 }
 
 // The stored name, or a new one from the base and the counter, which then advances.

@@ -223,6 +223,36 @@ TEST_F(SketchFixture, BondJoinsTwoMoleculesAndTheirChains)
     EXPECT_TRUE(made->IsSelected());
 }
 
+// The smaller molecule joins the larger, whichever atom comes first.
+TEST_F(SketchFixture, BondMovesTheSmallerMoleculeIntoTheLarger)
+{
+    doc.SetUpdateHydrogens(false);
+    auto* big = new Molecule(root);
+    Atom3d* previous = nullptr;
+    for (int i = 0; i < 5; ++i) {
+        Atom3d* atom = AddAtom(big, 6, Point3d(1.5 * i, 0, 0));
+        if (previous) previous->MakeBond(atom);
+        previous = atom;
+    }
+    auto* small = new Molecule(root);
+    Atom3d* lone = AddAtom(small, 6, Point3d(-1.5, 0, 0));
+    Atom3d* first = static_cast<Atom3d*>(big->GetChild(0));
+    const uint32_t smallId = small->GetOID();
+    for (bool bigFirst : {true, false}) {
+        SCOPED_TRACE(bigFirst);
+        CmdSketchBond bond(bigFirst ? first : lone, bigFirst ? lone : first, Bond::Single);
+        ASSERT_TRUE(doc.ApplyCommand(bond));
+        ASSERT_EQ(MoleculesOf(root), std::vector<Molecule*>{big});
+        EXPECT_EQ(Base::GetObjectA(smallId), nullptr);
+        EXPECT_EQ(lone->GetParent(), big);
+        EXPECT_EQ(big->GetChild(0), first);   // the larger molecule's children stay in place
+        // Split again for the second order.
+        delete first->FindBond(lone);
+        small = new Molecule(root);
+        lone->SetParent(small);
+    }
+}
+
 TEST_F(SketchFixture, RingClosureMovesNothingAndMarksTheRing)
 {
     doc.SetUpdateHydrogens(false);

@@ -305,3 +305,91 @@ TEST_F(TreeFixture, ApplicableObjectsFollowEveryChange)
 }
 
 } // namespace
+
+namespace {
+
+// The selection queries read the root's index of selected nodes; every way a node can become
+// selected or stop being selected (or leave and join the tree) must show in them.
+TEST_F(TreeFixture, SelectionQueriesFollowEveryWayOfSelecting)
+{
+    Molecule* water = Fixtures::AddWater(doc);
+    Molecule* ethane = Fixtures::AddEthane(doc);
+    Atom* o = Fixtures::FindAtom(water, "O");
+    Atom* h1 = Fixtures::FindAtom(water, "H1");
+    Atom* c2 = Fixtures::FindAtom(ethane, "C2");
+    auto selected = [&] { return Fixtures::SelectedObjects(root); };
+    EXPECT_FALSE(root->IsAnySelected());
+
+    c2->Select(false);
+    o->Select(false);
+    h1->Select(false);
+    EXPECT_EQ(selected(), (std::vector<Object*>{c2, o, h1}));   // order of selection
+    c2->Select(false);                                          // selected again: last
+    EXPECT_EQ(selected(), (std::vector<Object*>{o, h1, c2}));
+    EXPECT_EQ(root->GetSelectionCount(Atom::classType), 3);
+    EXPECT_TRUE(root->CheckAnySelected(3, 3));
+
+    o->UnSelect(false);
+    water->SetStateFlags(TreeNode::StateSelected, true);   // a flag set directly counts too,
+    EXPECT_EQ(selected(), (std::vector<Object*>{water, h1, c2}));   // with the serial it had (none)
+    EXPECT_TRUE(root->CheckTypeSelected(Molecule::classType, 1, 1));
+
+    // A selected subtree that leaves the tree leaves the selection; back in, it is selected again
+    // and keeps its place in the selection order.
+    water->SetParent(nullptr);
+    EXPECT_EQ(selected(), std::vector<Object*>{c2});
+    water->SetParent(root);   // now after ethane
+    EXPECT_EQ(selected(), (std::vector<Object*>{water, h1, c2}));
+
+    delete h1;
+    EXPECT_EQ(selected(), (std::vector<Object*>{water, c2}));
+    ethane->Select(true);   // one call: the whole molecule in tree order
+    const std::vector<Object*> all = selected();
+    ASSERT_EQ(all.size(), 1u + 1u + 8u + 7u);   // water, ethane, its atoms and bonds
+    EXPECT_EQ(all[0], water);
+    EXPECT_EQ(all[1], ethane);
+    EXPECT_EQ(all[2], ethane->GetChild(0));
+
+    root->UnSelect(true);   // deselect all
+    EXPECT_FALSE(root->IsAnySelected());
+    EXPECT_TRUE(selected().empty());
+    for (Atom* a : AtomsOf(root)) EXPECT_FALSE(a->IsSelected());
+    EXPECT_FALSE(water->IsSelected());
+
+    // Moving a selected node within the tree keeps it selected and in tree order for the
+    // applicable objects.
+    c2->Select(false);
+    o->Select(false);
+    OrdCollection atoms;
+    root->GetApplicableObjects(atoms, Atom::classType);
+    ASSERT_EQ(atoms.GetSize(), 2);
+    EXPECT_EQ(atoms.GetAt(0), c2);   // ethane comes first in the tree now
+    ASSERT_TRUE(root->ReorderChildren({1, 0}));
+    OrdCollection reordered;
+    root->GetApplicableObjects(reordered, Atom::classType);
+    EXPECT_EQ(reordered.GetAt(0), o);
+    OrdCollection tops;
+    root->GetApplicableObjects(tops);
+    ASSERT_EQ(tops.GetSize(), 2);
+    EXPECT_EQ(tops.GetAt(0), o);
+    EXPECT_EQ(selected(), (std::vector<Object*>{c2, o}));   // selection order stays
+}
+
+// A large selection (past the index's share of the tree) answers the same as a small one.
+TEST_F(TreeFixture, LargeSelectionsAnswerAsSmallOnes)
+{
+    Fixtures::AddSyntheticSystem(doc, 200, 20);
+    std::vector<Atom*> atoms = AtomsOf(root);
+    for (size_t i = 0; i < atoms.size(); i += 2) atoms[i]->Select(false);
+    EXPECT_EQ(root->GetApplicableCount(Atom::classType), 100);
+    EXPECT_EQ(root->GetApplicableCount(Bond::classType), 0);
+    atoms[10]->GetParent()->SetInvisible(false);
+    EXPECT_EQ(root->GetApplicableCount(Atom::classType), 90);
+    OrdCollection set;
+    root->GetSelectionSet(set);
+    ASSERT_EQ(set.GetSize(), 100);
+    EXPECT_EQ(set.GetAt(0), atoms[0]);
+    EXPECT_EQ(set.GetAt(99), atoms[198]);
+}
+
+} // namespace

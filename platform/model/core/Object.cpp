@@ -16,6 +16,8 @@ uint32_t g_nextObjectNumber = 1;
 uint32_t g_nextSelectionSerial = 1;
 // Counts every change of tree shape, selection or visibility, in any document.
 uint64_t g_changeGeneration = 1;
+// Counts every change of tree shape alone.
+uint64_t g_shapeGeneration = 1;
 } // namespace
 
 // ---------------------------------------------------------------- Base
@@ -322,6 +324,7 @@ bool TreeNode::HasChild(uint16_t type) const
 }
 
 uint64_t TreeNode::GetChangeGeneration() { return g_changeGeneration; }
+uint64_t TreeNode::GetShapeGeneration() { return g_shapeGeneration; }
 
 TreeNode* TreeNode::NextInTree(const TreeNode* subtreeRoot) const
 {
@@ -342,14 +345,41 @@ void TreeNode::RenumberChildren(size_t from)
     for (size_t i = from; i < children_.size(); ++i) children_[i]->indexInParent_ = int(i);
 }
 
-void TreeNode::AttachTo(TreeNode* parent, int index)
+void TreeNode::LinkUnder(TreeNode* parent, int index)
 {
-    ++g_changeGeneration;
+    ++g_shapeGeneration;
     auto& siblings = parent->children_;
     size_t at = (index < 0 || size_t(index) > siblings.size()) ? siblings.size() : size_t(index);
     siblings.insert(siblings.begin() + long(at), this);
     parent_ = parent;
     parent->RenumberChildren(at);
+}
+
+void TreeNode::Unlink()
+{
+    ++g_shapeGeneration;
+    TreeNode* p = parent_;
+    auto& siblings = p->children_;
+    size_t at = size_t(indexInParent_);
+    if (at < siblings.size() && siblings[at] == this) {
+        siblings.erase(siblings.begin() + long(at));
+        p->RenumberChildren(at);
+    } else {
+        auto it = std::find(siblings.begin(), siblings.end(), this);
+        if (it != siblings.end()) {
+            size_t pos = size_t(it - siblings.begin());
+            siblings.erase(it);
+            p->RenumberChildren(pos);
+        }
+    }
+    parent_ = nullptr;
+    indexInParent_ = -1;
+}
+
+void TreeNode::AttachTo(TreeNode* parent, int index)
+{
+    ++g_changeGeneration;
+    LinkUnder(parent, index);
     if (TreeRoot* root = parent->GetRoot()) {
         root->Register(this);
         ForEachNodeBelow(this, [&](TreeNode* n) {
@@ -370,22 +400,7 @@ void TreeNode::Detach()
             return true;
         });
     }
-    TreeNode* p = parent_;
-    auto& siblings = p->children_;
-    size_t at = size_t(indexInParent_);
-    if (at < siblings.size() && siblings[at] == this) {
-        siblings.erase(siblings.begin() + long(at));
-        p->RenumberChildren(at);
-    } else {
-        auto it = std::find(siblings.begin(), siblings.end(), this);
-        if (it != siblings.end()) {
-            size_t pos = size_t(it - siblings.begin());
-            siblings.erase(it);
-            p->RenumberChildren(pos);
-        }
-    }
-    parent_ = nullptr;
-    indexInParent_ = -1;
+    Unlink();
 }
 
 bool TreeNode::IsValidParent(const TreeNode* parent) const
@@ -400,14 +415,59 @@ bool TreeNode::SetParentAt(TreeNode* parent, int index)
 {
     if (parent && !IsValidParent(parent)) return false;
     if (IsA(ClassTypes::TreeRoot)) return false;
+    TreeRoot* from = parent_ ? GetRoot() : nullptr;
+    if (from && parent && parent->GetRoot() == from) {
+        // A move within one tree keeps the registrations; only the order of the selection may change.
+        ++g_changeGeneration;
+        Unlink();
+        LinkUnder(parent, index);
+        from->SelectionOrderChanged();
+        return true;
+    }
     Detach();
     if (parent) AttachTo(parent, index);
+    return true;
+}
+
+bool TreeNode::AppendChildrenOf(TreeNode* from)
+{
+    if (!from || from == this || from->HasAncestor(this) || HasAncestor(from)) return false;
+    ++g_changeGeneration;
+    ++g_shapeGeneration;
+    TreeRoot* oldRoot = from->GetRoot();
+    TreeRoot* newRoot = GetRoot();
+    std::vector<TreeNode*> moving;
+    moving.swap(from->children_);
+    const size_t base = children_.size();
+    if (oldRoot != newRoot && oldRoot)
+        for (TreeNode* c : moving) {
+            oldRoot->Unregister(c);
+            ForEachNodeBelow(c, [&](TreeNode* n) {
+                oldRoot->Unregister(n);
+                return true;
+            });
+        }
+    children_.insert(children_.end(), moving.begin(), moving.end());
+    for (size_t i = 0; i < moving.size(); ++i) {
+        moving[i]->parent_ = this;
+        moving[i]->indexInParent_ = int(base + i);
+    }
+    if (oldRoot != newRoot && newRoot)
+        for (TreeNode* c : moving) {
+            newRoot->Register(c);
+            ForEachNodeBelow(c, [&](TreeNode* n) {
+                newRoot->Register(n);
+                return true;
+            });
+        }
+    if (oldRoot == newRoot && newRoot) newRoot->SelectionOrderChanged();
     return true;
 }
 
 bool TreeNode::ReorderChildren(const std::vector<int>& newPositions)
 {
     ++g_changeGeneration;
+    ++g_shapeGeneration;
     if (newPositions.size() != children_.size()) return false;
     std::vector<TreeNode*> reordered(children_.size(), nullptr);
     for (size_t i = 0; i < newPositions.size(); ++i) {
@@ -417,6 +477,7 @@ bool TreeNode::ReorderChildren(const std::vector<int>& newPositions)
     }
     children_.swap(reordered);
     RenumberChildren(0);
+    if (TreeRoot* root = GetRoot()) root->SelectionOrderChanged();
     return true;
 }
 
@@ -456,27 +517,46 @@ bool TreeNode::HasAncestor(const TreeNode* node) const
     return false;
 }
 
+void TreeNode::MarkSelected(TreeRoot* root, uint32_t serial)
+{
+    stateFlags_ |= StateSelected;
+    selectionSerial_ = serial;
+    if (root && root != this) root->IndexSelected(this);
+}
+
+void TreeNode::MarkUnselected(TreeRoot* root)
+{
+    stateFlags_ &= uint8_t(~StateSelected);
+    if (root && selectedSlot_ >= 0) root->UnindexSelected(this);
+}
+
 void TreeNode::Select(bool subtree)
 {
     ++g_changeGeneration;
-    uint32_t serial = g_nextSelectionSerial++;
-    stateFlags_ |= StateSelected;
-    selectionSerial_ = serial;
+    const uint32_t serial = g_nextSelectionSerial++;
+    TreeRoot* root = GetRoot();
+    MarkSelected(root, serial);
     if (!subtree) return;
     ForEachNodeBelow(this, [&](TreeNode* n) {
-        n->stateFlags_ |= StateSelected;
-        n->selectionSerial_ = serial;
-    return true;
+        n->MarkSelected(root, serial);
+        return true;
     });
 }
 
 void TreeNode::UnSelect(bool subtree)
 {
     ++g_changeGeneration;
-    stateFlags_ &= uint8_t(~StateSelected);
+    TreeRoot* root = GetRoot();
+    if (subtree && root == this) {
+        // Deselecting the whole tree costs the selection, not the tree.
+        stateFlags_ &= uint8_t(~StateSelected);
+        root->ClearSelectionIndex();
+        return;
+    }
+    MarkUnselected(root);
     if (!subtree) return;
     ForEachNodeBelow(this, [&](TreeNode* n) {
-        n->stateFlags_ &= uint8_t(~StateSelected);
+        n->MarkUnselected(root);
         return true;
     });
 }
@@ -561,8 +641,14 @@ void TreeNode::CollapseNode(bool subtree)
 void TreeNode::SetStateFlags(uint8_t mask, bool on)
 {
     ++g_changeGeneration;
+    const bool wasSelected = IsSelected();
     if (on) stateFlags_ |= mask;
     else stateFlags_ &= uint8_t(~mask);
+    if (wasSelected == IsSelected()) return;
+    TreeRoot* root = GetRoot();
+    if (!root || root == this) return;
+    if (IsSelected()) root->IndexSelected(this);
+    else root->UnindexSelected(this);
 }
 
 void TreeNode::RegisterEvent(unsigned short code, unsigned short type, Event::Handler handler, bool flag,

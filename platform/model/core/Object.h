@@ -189,6 +189,10 @@ public:
     bool IsValidParent(const TreeNode* parent) const;
     // Entry i is the new position of the child now at i.
     bool ReorderChildren(const std::vector<int>& newPositions);
+    // Moves every child of `from` (with its subtree), in order, to the end of this node's
+    // children; O(children moved), and within one tree the moved nodes keep their registration.
+    // False when `from` is null, this node, or one of the two lies under the other.
+    bool AppendChildrenOf(TreeNode* from);
     bool HasDescendent(uint16_t type) const;
     bool HasDescendent(const TreeNode* node) const;
     int GetNumDescendents(uint16_t type) const;
@@ -201,6 +205,9 @@ public:
     // A process-wide number that changes with every change of tree shape, selection or
     // visibility; queries that depend only on those may keep their answer while it stays.
     static uint64_t GetChangeGeneration();
+    // A process-wide number that changes with every change of tree shape (a node attached,
+    // detached, moved or its children reordered), but not with selection or visibility.
+    static uint64_t GetShapeGeneration();
     // The next node after this one in tree order within `subtreeRoot`, or null.
     TreeNode* NextInTree(const TreeNode* subtreeRoot) const;
 
@@ -251,11 +258,18 @@ private:
     void AttachTo(TreeNode* parent, int index);
     void Detach();
     void RenumberChildren(size_t from);
+    // Sets or clears the selected flag and keeps the root's index of selected nodes with it.
+    void MarkSelected(TreeRoot* root, uint32_t serial);
+    void MarkUnselected(TreeRoot* root);
+    // Links into (out of) the parent's children without touching any root's registrations.
+    void LinkUnder(TreeNode* parent, int index);
+    void Unlink();
 
     std::vector<TreeNode*> children_;
     std::unique_ptr<std::vector<Event>> events_;
     uint32_t selectionSerial_ = 0;
     int indexInParent_ = -1;
+    int selectedSlot_ = -1;   // place in the root's selection index, -1 when not in it
     int16_t hiddenCount_ = 0;
     int16_t deactivationCount_ = 0;
     uint8_t stateFlags_ = 0;

@@ -43,12 +43,227 @@ TreeRoot::~TreeRoot()
 
 void TreeRoot::Register(TreeNode* node)
 {
-    if (!dying_) objects_[node->GetOID()] = node;
+    if (dying_) return;
+    objects_[node->GetOID()] = node;
+    if (node->IsSelected()) {
+        IndexSelected(node);
+        selectionOrderDirty_ = true;   // it keeps the serial of its old place
+    }
 }
 
 void TreeRoot::Unregister(TreeNode* node)
 {
-    if (!dying_) objects_.erase(node->GetOID());
+    if (dying_) return;
+    objects_.erase(node->GetOID());
+    if (node->selectedSlot_ >= 0) UnindexSelected(node);
+}
+
+// Counts the nodes of `type` (0: any), stopping past `cap`. A walk that reaches the end counts
+// every class on the way, and those counts answer later queries while the tree keeps its shape.
+int TreeRoot::CountOfType(uint16_t type, int cap) const
+{
+    if (type == 0) return int(objects_.size()) - 1;   // the root itself is not counted
+    const uint64_t shape = TreeNode::GetShapeGeneration();
+    if (typeCountsGeneration_ != shape) {
+        std::vector<int> counts(ClassTypes::Count, 0);
+        int count = 0;
+        bool whole = true;
+        ForEachDescendant([&](const TreeNode* n) {
+            const uint16_t t = n->GetClassType();
+            if (t < ClassTypes::Count) ++counts[t];
+            if (ClassRegistry::IsDerived(t, type) && ++count > cap) whole = false;
+            return whole;
+        });
+        if (!whole) return count;
+        typeCounts_.swap(counts);
+        typeCountsGeneration_ = shape;
+    }
+    int count = 0;
+    for (uint16_t t = 1; t < ClassTypes::Count; ++t)
+        if (typeCounts_[t] && ClassRegistry::IsDerived(t, type)) count += typeCounts_[t];
+    return count;
+}
+
+// ---------------------------------------------------------------- Selection index
+
+namespace {
+int DepthOf(const TreeNode* n)
+{
+    int depth = 0;
+    for (const TreeNode* p = n->GetParent(); p; p = p->GetParent()) ++depth;
+    return depth;
+}
+
+// Whether `a` comes before `b` in tree order (pre-order); both lie in one tree.
+bool ComesBefore(const TreeNode* a, const TreeNode* b)
+{
+    if (a == b) return false;
+    int da = DepthOf(a), db = DepthOf(b);
+    const TreeNode* x = a;
+    const TreeNode* y = b;
+    while (da > db) { x = x->GetParent(); --da; }
+    while (db > da) { y = y->GetParent(); --db; }
+    if (x == y) return x == a;   // one is the other's ancestor, which comes first
+    while (x->GetParent() != y->GetParent()) {
+        x = x->GetParent();
+        y = y->GetParent();
+    }
+    return x->GetIndex() < y->GetIndex();
+}
+
+bool HasSelectedAncestorBelow(const TreeNode* n, const TreeNode* root)
+{
+    for (const TreeNode* p = n->GetParent(); p && p != root; p = p->GetParent())
+        if (p->IsSelected()) return true;
+    return false;
+}
+} // namespace
+
+void TreeRoot::IndexSelected(TreeNode* node)
+{
+    if (dying_) return;
+    if (node->selectedSlot_ >= 0) {
+        if (size_t(node->selectedSlot_) + 1 == selected_.size()) {
+            if (node->GetSelectionSerial() < selectedMaxSerial_) selectionOrderDirty_ = true;
+            return;
+        }
+        selected_[size_t(node->selectedSlot_)] = nullptr;
+        ++selectedHoles_;
+    } else {
+        ++selectedLive_;
+    }
+    if (node->GetSelectionSerial() < selectedMaxSerial_) selectionOrderDirty_ = true;
+    selectedMaxSerial_ = std::max(selectedMaxSerial_, node->GetSelectionSerial());
+    node->selectedSlot_ = int(selected_.size());
+    selected_.push_back(node);
+    if (selectedHoles_ > 64 && selectedHoles_ * 2 > selected_.size()) CompactSelectionIndex();
+}
+
+void TreeRoot::UnindexSelected(TreeNode* node)
+{
+    if (dying_ || node->selectedSlot_ < 0) return;
+    const size_t slot = size_t(node->selectedSlot_);
+    node->selectedSlot_ = -1;
+    --selectedLive_;
+    if (selectedLive_ == 0) {
+        for (TreeNode* n : selected_)
+            if (n) n->selectedSlot_ = -1;
+        selected_.clear();
+        selectedHoles_ = 0;
+        selectedMaxSerial_ = 0;
+        selectionOrderDirty_ = false;
+        return;
+    }
+    selected_[slot] = nullptr;
+    ++selectedHoles_;
+    while (!selected_.empty() && !selected_.back()) {
+        selected_.pop_back();
+        --selectedHoles_;
+    }
+    if (selectedHoles_ > 64 && selectedHoles_ * 2 > selected_.size()) CompactSelectionIndex();
+}
+
+void TreeRoot::ClearSelectionIndex()
+{
+    for (TreeNode* n : selected_) {
+        if (!n) continue;
+        n->stateFlags_ &= uint8_t(~TreeNode::StateSelected);
+        n->selectedSlot_ = -1;
+    }
+    selected_.clear();
+    selectedLive_ = 0;
+    selectedHoles_ = 0;
+    selectedMaxSerial_ = 0;
+    selectionOrderDirty_ = false;
+}
+
+void TreeRoot::CompactSelectionIndex() const
+{
+    if (selectedHoles_ == 0) return;
+    size_t to = 0;
+    for (TreeNode* n : selected_) {
+        if (!n) continue;
+        n->selectedSlot_ = int(to);
+        selected_[to++] = n;
+    }
+    selected_.resize(to);
+    selectedHoles_ = 0;
+}
+
+const std::vector<TreeNode*>& TreeRoot::SelectionInOrder() const
+{
+    CompactSelectionIndex();
+    if (selectionOrderDirty_) {
+        if (IsSmallSelection()) {
+            std::stable_sort(selected_.begin(), selected_.end(), [](const TreeNode* a, const TreeNode* b) {
+                if (a->GetSelectionSerial() != b->GetSelectionSerial())
+                    return a->GetSelectionSerial() < b->GetSelectionSerial();
+                return ComesBefore(a, b);
+            });
+        } else {
+            // A large selection is read again in tree order, then ordered by serial.
+            selected_.clear();
+            ForEachNodeBelow(this, [&](TreeNode* n) {
+                if (n->IsSelected()) selected_.push_back(n);
+                return true;
+            });
+            std::stable_sort(selected_.begin(), selected_.end(), [](const TreeNode* a, const TreeNode* b) {
+                return a->GetSelectionSerial() < b->GetSelectionSerial();
+            });
+        }
+        for (size_t i = 0; i < selected_.size(); ++i) selected_[i]->selectedSlot_ = int(i);
+        selectionOrderDirty_ = false;
+    }
+    return selected_;
+}
+
+template <class Pred> void TreeRoot::SelectedInTreeOrder(std::vector<TreeNode*>& out, Pred keep) const
+{
+    if (selectedLive_ == 0) return;
+    if (IsSmallSelection()) {
+        const size_t first = out.size();
+        for (TreeNode* n : selected_)
+            if (n && keep(n)) out.push_back(n);
+        std::sort(out.begin() + long(first), out.end(), ComesBefore);
+        return;
+    }
+    ForEachNodeBelow(this, [&](TreeNode* n) {
+        if (n->IsSelected() && keep(n)) out.push_back(n);
+        return true;
+    });
+}
+
+void TreeRoot::ApplicableFromIndex(const Filter& filter, int behaviour, std::vector<TreeNode*>& out) const
+{
+    std::vector<TreeNode*> tops;
+    SelectedInTreeOrder(tops, [this](const TreeNode* n) { return !HasSelectedAncestorBelow(n, this); });
+    const auto* typeFilter = dynamic_cast<const FilterType*>(&filter);
+    if (typeFilter && !typeFilter->CheckPassMode()) typeFilter = nullptr;
+    auto passes = [&](TreeNode* n) { return typeFilter ? typeFilter->CheckValue(n->GetClassType()) : filter.Passes(n); };
+    struct Level {
+        const std::vector<TreeNode*>* children;
+        size_t next;
+        bool hidden;
+    };
+    std::vector<Level> stack;
+    for (TreeNode* top : tops) {
+        const bool topHidden = IsInHiddenMolecule(top);
+        if (!(behaviour == 0 && topHidden) && passes(top)) out.push_back(top);
+        if (top->GetChildren().empty()) continue;
+        stack.push_back(Level{&top->GetChildren(), 0, topHidden});
+        while (!stack.empty()) {
+            Level& level = stack.back();
+            if (level.next == level.children->size()) {
+                stack.pop_back();
+                continue;
+            }
+            TreeNode* n = (*level.children)[level.next++];
+            const bool hidden =
+                ClassRegistry::IsDerived(n->GetClassType(), ClassTypes::Molecule) ? !n->IsVisible() : level.hidden;
+            if (!(behaviour == 0 && hidden) && passes(n)) out.push_back(n);
+            if (!n->GetChildren().empty()) stack.push_back(Level{&n->GetChildren(), 0, hidden});
+        }
+    }
 }
 
 Object* TreeRoot::FindObject(uint32_t number) const
@@ -90,7 +305,7 @@ int CapFor(int min, int max) { return max == TreeRoot::NoLimit ? std::max(min, 0
 
 bool TreeRoot::CheckTypeExists(uint16_t type, int min, int max, int) const
 {
-    return InRange(CountIf(type, CapFor(min, max), nullptr), min, max);
+    return InRange(CountOfType(type, CapFor(min, max)), min, max);
 }
 
 bool TreeRoot::CheckTypeSelected(uint16_t type, int behaviour) const
@@ -100,7 +315,10 @@ bool TreeRoot::CheckTypeSelected(uint16_t type, int behaviour) const
 
 bool TreeRoot::CheckTypeSelected(uint16_t type, int min, int max, int) const
 {
-    int count = CountIf(type, CapFor(min, max), [](const TreeNode* n) { return n->IsSelected(); });
+    const int cap = CapFor(min, max);
+    int count = 0;
+    for (const TreeNode* n : selected_)
+        if (n && (type == 0 || n->IsA(type)) && ++count > cap) break;
     return InRange(count, min, max);
 }
 
@@ -117,26 +335,23 @@ bool TreeRoot::CheckTypeVisible(uint16_t type, int behaviour) const
            }) >= 1;
 }
 
-bool TreeRoot::CheckAnyExist(int min, int max, int) const
-{
-    return InRange(CountIf(0, CapFor(min, max), nullptr), min, max);
-}
+bool TreeRoot::CheckAnyExist(int min, int max, int) const { return InRange(CountOfType(0, 0), min, max); }
 
-bool TreeRoot::CheckAnySelected(int min, int max, int) const
-{
-    return InRange(CountIf(0, CapFor(min, max), [](const TreeNode* n) { return n->IsSelected(); }), min, max);
-}
+bool TreeRoot::CheckAnySelected(int min, int max, int) const { return InRange(int(selectedLive_), min, max); }
 
 bool TreeRoot::CheckAnyApplicable(int min, int max, int behaviour) const
 {
     return InRange(GetApplicableCount(0, behaviour), min, max);
 }
 
-int TreeRoot::GetObjectCount(uint16_t type, int) const { return CountIf(type, INT_MAX - 1, nullptr); }
+int TreeRoot::GetObjectCount(uint16_t type, int) const { return CountOfType(type, INT_MAX - 1); }
 
 int TreeRoot::GetSelectionCount(uint16_t type, int) const
 {
-    return CountIf(type, INT_MAX - 1, [](const TreeNode* n) { return n->IsSelected(); });
+    if (type == 0) return int(selectedLive_);
+    int count = 0;
+    for (const TreeNode* n : selected_) count += n && n->IsA(type);
+    return count;
 }
 
 int TreeRoot::GetApplicableCount(uint16_t type, int behaviour) const
@@ -144,24 +359,10 @@ int TreeRoot::GetApplicableCount(uint16_t type, int behaviour) const
     return int(ApplicableOfTypes(FilterType(type == 0 ? uint16_t(ClassTypes::Object) : type), behaviour).size());
 }
 
-namespace {
-void SortBySelectionOrder(std::vector<TreeNode*>& nodes)
-{
-    std::stable_sort(nodes.begin(), nodes.end(), [](const TreeNode* a, const TreeNode* b) {
-        return a->GetSelectionSerial() < b->GetSelectionSerial();
-    });
-}
-} // namespace
-
 void TreeRoot::GetSelectionSet(BaseCollection& out, const Filter& filter, int, bool) const
 {
-    std::vector<TreeNode*> selected;
-    ForEachDescendant([&](TreeNode* n) {
-        if (n->IsSelected() && filter.Passes(n)) selected.push_back(n);
-        return true;
-    });
-    SortBySelectionOrder(selected);
-    for (TreeNode* n : selected) out.Add(n);
+    for (TreeNode* n : SelectionInOrder())
+        if (filter.Passes(n)) out.Add(n);
 }
 
 void TreeRoot::GetSelectionSet(BaseCollection& out, int setType, bool flag) const
@@ -188,33 +389,22 @@ void TreeRoot::GetUnselectedSet(BaseCollection& out, const std::vector<uint16_t>
     });
 }
 
-bool TreeRoot::IsAnySelected(bool) const
-{
-    const uint64_t now = TreeNode::GetChangeGeneration();
-    if (anySelectedGeneration_ != now) {
-        anySelected_ = CountIf(0, 1, [](const TreeNode* n) { return n->IsSelected(); }) >= 1;
-        anySelectedGeneration_ = now;
-    }
-    return anySelected_;
-}
+bool TreeRoot::IsAnySelected(bool) const { return selectedLive_ > 0; }
 
 bool TreeRoot::IsAnySelected(const Filter& filter, bool) const
 {
-    return CountIf(0, 1, [&](const TreeNode* n) { return n->IsSelected() && filter.Passes(n); }) >= 1;
+    return std::any_of(selected_.begin(), selected_.end(), [&](const TreeNode* n) { return n && filter.Passes(n); });
 }
 
 void TreeRoot::GetApplicableObjects(BaseCollection& out, bool) const
 {
-    bool any = false;
-    ForEachDescendant([&](TreeNode* n) {
-        if (n->IsSelected() && !(n->GetParent() && n->GetParent()->IsSelected())) {
-            out.Add(n);
-            any = true;
-        }
-        return true;
-    });
-    if (!any)
+    if (selectedLive_ == 0) {
         for (TreeNode* c : GetChildren()) out.Add(c);
+        return;
+    }
+    std::vector<TreeNode*> tops;
+    SelectedInTreeOrder(tops, [](const TreeNode* n) { return !(n->GetParent() && n->GetParent()->IsSelected()); });
+    for (TreeNode* n : tops) out.Add(n);
 }
 
 // One walk decides every node: whether it lies in a hidden molecule (the nearest molecule above
@@ -262,10 +452,17 @@ const std::vector<TreeNode*>& TreeRoot::ApplicableOfTypes(const FilterType& filt
     ApplicableMemo& memo = applicableMemo_;
     const uint64_t now = TreeNode::GetChangeGeneration();
     if (memo.generation == now && memo.behaviour == behaviour && memo.types == filter.GetTypes()) return memo.result;
+    memo.result.clear();
+    memo.generation = now;
+    memo.behaviour = behaviour;
+    memo.types = filter.GetTypes();
+    if (selectedLive_ > 0 && IsSmallSelection()) {
+        ApplicableFromIndex(filter, behaviour, memo.result);
+        return memo.result;
+    }
     std::vector<TreeNode*> all;
     std::vector<bool> underSelection;
     ApplicableCounts counts = WalkApplicable(filter, behaviour, &all, &underSelection);
-    memo.result.clear();
     if (counts.anySelected) {
         memo.result.reserve(size_t(counts.chosen));
         for (size_t i = 0; i < all.size(); ++i)
@@ -273,9 +470,6 @@ const std::vector<TreeNode*>& TreeRoot::ApplicableOfTypes(const FilterType& filt
     } else {
         memo.result.swap(all);
     }
-    memo.generation = now;
-    memo.behaviour = behaviour;
-    memo.types = filter.GetTypes();
     return memo.result;
 }
 
@@ -286,6 +480,13 @@ void TreeRoot::GetApplicableObjects(BaseCollection& out, const Filter& filter, b
         const std::vector<TreeNode*>& result = ApplicableOfTypes(*typeFilter, behaviour);
         out.Reserve(size_t(out.GetSize()) + result.size());
         for (TreeNode* n : result) out.Add(n);
+        return;
+    }
+    if (selectedLive_ > 0 && IsSmallSelection()) {
+        std::vector<TreeNode*> chosen;
+        ApplicableFromIndex(filter, behaviour, chosen);
+        out.Reserve(size_t(out.GetSize()) + chosen.size());
+        for (TreeNode* n : chosen) out.Add(n);
         return;
     }
     std::vector<TreeNode*> all;
@@ -308,6 +509,13 @@ void TreeRoot::CollectObjects(BaseCollection& out, const Filter& filter, bool) c
         if (filter.Passes(n)) out.Add(n);
         return true;
     });
+}
+
+void TreeRoot::CollectSelected(BaseCollection& out, const Filter& filter) const
+{
+    std::vector<TreeNode*> chosen;
+    SelectedInTreeOrder(chosen, [&](const TreeNode* n) { return filter.Passes(n); });
+    for (TreeNode* n : chosen) out.Add(n);
 }
 
 void TreeRoot::GetSelectionTypes(std::vector<uint16_t>& types, int behaviour) const
@@ -389,7 +597,7 @@ TreeRoot* TreeRoot::FindRootOfModel(uint16_t modelId)
 
 void TreeRoot::DisplayAllExtents(GraphicsCore::DisplayList3D& list, bool selectedOnly) const
 {
-    ForEachNodeBelow(this, [&](const TreeNode* n) {
+    auto draw = [&](const TreeNode* n) {
         if (!n->IsVisible() || (selectedOnly && !n->IsSelected())) return true;
         const uint16_t type = n->GetClassType();
         if (ClassRegistry::IsDerived(type, ClassTypes::Geometric3d)) {
@@ -401,7 +609,14 @@ void TreeRoot::DisplayAllExtents(GraphicsCore::DisplayList3D& list, bool selecte
             list.AddDot2D(static_cast<const Geometric2d*>(n)->GetXY(), n->GetOID());
         }
         return true;
-    });
+    };
+    if (!selectedOnly) {
+        ForEachNodeBelow(this, draw);
+        return;
+    }
+    std::vector<TreeNode*> selected;
+    SelectedInTreeOrder(selected, [](const TreeNode* n) { return n->IsVisible(); });
+    for (const TreeNode* n : selected) draw(n);
 }
 
 } // namespace Veltrane

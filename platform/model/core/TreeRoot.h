@@ -81,6 +81,8 @@ public:
     void GetApplicableObjects(BaseCollection& out, uint16_t type, bool = false, int behaviour = 0) const;
     void GetApplicableObjects(BaseCollection& out, const Filter& filter, bool = false, int behaviour = 0) const;
     void CollectObjects(BaseCollection& out, const Filter& filter, bool = true) const;
+    // The selected objects passing the filter, in tree order; costs the selection, not the tree.
+    void CollectSelected(BaseCollection& out, const Filter& filter) const;
     void ResetApplicabilityTracker() const {}
 
     // The class types that can be selected: those that occur in the tree (behaviour 1 takes
@@ -128,6 +130,34 @@ private:
     friend class Base;
     void Register(TreeNode* node);
     void Unregister(TreeNode* node);
+
+    // ---- Selection index ----
+    // Every selected node below the root, in selection order: nodes selected by one call are
+    // appended in tree order, a node selected again moves to the end. Deselected nodes leave a
+    // hole that a later compaction removes. The queries of the selection read it, so they cost
+    // the selection, not the tree.
+    void IndexSelected(TreeNode* node);
+    void UnindexSelected(TreeNode* node);
+    // Clears every selected flag below the root through the index.
+    void ClearSelectionIndex();
+    // A node moved or came in with an older serial: the index must be sorted before it is read.
+    void SelectionOrderChanged() { if (selectedLive_ > 0) selectionOrderDirty_ = true; }
+    void CompactSelectionIndex() const;
+    // The selected nodes below the root in selection order (serial, then tree order).
+    const std::vector<TreeNode*>& SelectionInOrder() const;
+    // Whether the selection is small next to the tree, so that walking it beats walking the tree.
+    bool IsSmallSelection() const { return selectedLive_ * 8 <= objects_.size(); }
+    // The selected nodes passing `keep`, in tree order.
+    template <class Pred> void SelectedInTreeOrder(std::vector<TreeNode*>& out, Pred keep) const;
+    // The applicable objects of a filter when something is selected, from the index: the top-most
+    // selected nodes in tree order, each with its subtree.
+    void ApplicableFromIndex(const Filter& filter, int behaviour, std::vector<TreeNode*>& out) const;
+    mutable std::vector<TreeNode*> selected_;
+    size_t selectedLive_ = 0;
+    mutable size_t selectedHoles_ = 0;
+    uint32_t selectedMaxSerial_ = 0;
+    mutable bool selectionOrderDirty_ = false;
+
     template <class Fn> void ForEachDescendant(Fn fn) const;
     int CountIf(uint16_t type, int cap, const std::function<bool(const TreeNode*)>& pred) const;
     struct ApplicableCounts {
@@ -145,9 +175,6 @@ private:
     };
     const std::vector<TreeNode*>& ApplicableOfTypes(const FilterType& filter, int behaviour) const;
     mutable ApplicableMemo applicableMemo_;
-    // Whether anything is selected, kept like the applicable objects.
-    mutable uint64_t anySelectedGeneration_ = 0;
-    mutable bool anySelected_ = false;
     // Walks the tree once; fills, when given, the passing objects and whether each lies under the
     // selection.
     ApplicableCounts WalkApplicable(const Filter& filter, int behaviour, std::vector<TreeNode*>* all,
@@ -157,6 +184,11 @@ private:
     uint16_t modelId_;
     bool dying_ = false;
     std::unordered_map<uint32_t, TreeNode*> objects_;
+    // The number of nodes of each class type as the last whole walk found them, kept while the
+    // tree keeps its shape (TreeNode::GetShapeGeneration).
+    mutable std::vector<int> typeCounts_;
+    mutable uint64_t typeCountsGeneration_ = 0;
+    int CountOfType(uint16_t type, int cap) const;
     std::vector<std::pair<int, Observer>> observers_;
     int nextObserverToken_ = 1;
     std::vector<unsigned> broadcasts_;

@@ -343,15 +343,8 @@ Molecule* FindMolecule(const Object* object)
 
 bool MoveChildren(TreeNode* from, TreeNode* to)
 {
-    if (!from || !to || from == to || from->HasAncestor(to) || to->HasAncestor(from)) return false;
-    const int base = to->GetNumChildren();
-    const int moved = from->GetNumChildren();
-    // Taken from the back, each move is constant time; the moved block is then turned round.
-    while (from->GetNumChildren() > 0) from->GetChild(from->GetNumChildren() - 1)->SetParent(to);
-    std::vector<int> positions(size_t(base + moved));
-    for (int i = 0; i < base; ++i) positions[size_t(i)] = i;
-    for (int j = 0; j < moved; ++j) positions[size_t(base + j)] = base + moved - 1 - j;
-    return to->ReorderChildren(positions);
+    // O(children moved): the target's own children stay where they are.
+    return to && to->AppendChildrenOf(from);
 }
 
 // ---------------------------------------------------------------- Bondable
