@@ -51,3 +51,4 @@
 #include "platform/model/surfaces/SurfaceBuilder.h"
 #include "platform/model/surfaces/SurfaceColorSchemes.h"
 #include "platform/model/surfaces/VolumeWrapper.h"
+#include "platform/model/queries/Queries.h"
