@@ -9,7 +9,7 @@
 #include "platform/model/core/NamedCollection.h"
 #include "platform/model/crystal/Crystal.h"
 #include "platform/model/queries/Queries.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using namespace Veltrane_Commands;

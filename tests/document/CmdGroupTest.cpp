@@ -5,8 +5,8 @@
 
 #include "document/CmdGroup.h"
 #include "platform/model/core/NamedCollection.h"
-#include "platform/model/core/TreeWalk.h"
-#include "tests/support/Fixtures.h"
+#include "platform/model/core/Iterators.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using namespace Veltrane_Commands;

@@ -3,7 +3,7 @@
 #include <unordered_set>
 
 #include "platform/model/core/TreeRoot.h"
-#include "platform/model/core/TreeWalk.h"
+#include "platform/model/core/Iterators.h"
 
 namespace Veltrane {
 
