@@ -4,3 +4,4 @@
 #include "document/CmdIsosurfaceCenter.h"
 #include "document/CmdDelete.h"
 #include "document/CmdGroup.h"
+#include "document/CmdOffline.h"
