@@ -3,7 +3,7 @@
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/NamedCollection.h"
 #include "platform/model/core/OIV.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using Fixtures::AtomsOf;

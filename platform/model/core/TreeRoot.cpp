@@ -6,7 +6,6 @@
 #include "platform/database/ObjectDatabase.h"
 #include "platform/graphics/DisplayList3D.h"
 #include "platform/model/core/Geometric.h"
-#include "platform/model/core/TreeWalk.h"
 
 namespace Veltrane {
 

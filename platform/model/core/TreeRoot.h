@@ -64,6 +64,13 @@ public:
     void GetSelectionSet(BaseCollection& out, const std::vector<uint16_t>& types, int setType, bool = true) const;
     void GetSelectionSet(BaseCollection& out, const Filter& filter, int setType, bool = true) const;
     void GetUnselectedSet(BaseCollection& out, const std::vector<uint16_t>& types, int setType = 0, bool = true) const;
+    // ---- Visibility queries (TreeRootVisibility.cpp) ----
+    // The nodes of the types that are hidden (or shown), in tree order.
+    void GetInvisibleSet(BaseCollection& out, const std::vector<uint16_t>& types, int setType = 0, bool = true) const;
+    void GetVisibleSet(BaseCollection& out, uint16_t type, int setType = 0, bool = true) const;
+    // Visible nodes of the type; behaviour 0 leaves out those in hidden molecules.
+    int GetVisibleCount(uint16_t type, int behaviour = 0) const;
+    bool CheckAnyVisible(int behaviour = 0) const;
     bool IsAnySelected(bool = true) const;
     bool IsAnySelected(const Filter& filter, bool = true) const;
 
