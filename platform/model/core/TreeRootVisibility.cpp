@@ -5,7 +5,7 @@
 #include "platform/model/core/OIV.h"
 #include "platform/model/core/SortedOIVArray.h"
 #include "platform/model/core/TreeRoot.h"
-#include "platform/model/core/TreeWalk.h"
+#include "platform/model/core/Iterators.h"
 
 namespace Veltrane {
 
