@@ -25,8 +25,9 @@ class Molecule;
 // the count and set queries of the commands, and passes update hints to its observers.
 //
 // Applicable objects of a type: the objects of that type that are selected or lie under a
-// selected object; when there are none, every object of the type. Under behaviour 0 objects in
-// hidden molecules are left out, behaviour 1 takes them in.
+// selected object. Only when nothing at all is selected are they every object of the type, so a
+// selection that reaches no object of the type gives none (two selected atoms give no bonds).
+// Under behaviour 0 objects in hidden molecules are left out, behaviour 1 takes them in.
 class TreeRoot : public TreeNode {
     VELTRANE_MODEL_CLASS(TreeRoot)
 public:
