@@ -15,7 +15,7 @@
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/TreeRoot.h"
 #include "platform/model/molecules/Molecule.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 namespace FuzzTargets {
 

@@ -1,6 +1,6 @@
 #include "platform/import_export/Importer.h"
 
-#include "platform/import_export/BoundedInput.h"
+#include "platform/import_export/detail/BoundedInput.h"
 #include "platform/import_export/MoleculeIO.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/TreeRoot.h"

@@ -13,9 +13,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/import_export/TextFields.h"
-#include "platform/import_export/TextLines.h"
-#include "platform/import_export/ToolkitConversion.h"
+#include "platform/import_export/detail/TextFields.h"
+#include "platform/import_export/detail/TextLines.h"
+#include "platform/import_export/detail/ToolkitConversion.h"
 #include "platform/model/molecules/Element.h"
 
 namespace Veltrane::ImportExport {

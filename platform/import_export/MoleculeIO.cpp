@@ -5,9 +5,9 @@
 #include <exception>
 #include <new>
 
-#include "platform/import_export/BoundedInput.h"
-#include "platform/import_export/StructureReaders.h"
-#include "platform/import_export/TextLines.h"
+#include "platform/import_export/detail/BoundedInput.h"
+#include "platform/import_export/detail/StructureReaders.h"
+#include "platform/import_export/detail/TextLines.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/TreeRoot.h"
 

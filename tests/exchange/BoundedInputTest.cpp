@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/import_export/BoundedInput.h"
+#include "platform/import_export/detail/BoundedInput.h"
 #include "platform/import_export/Importer.h"
 #include "platform/import_export/MoleculeIO.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/TreeRoot.h"
-#include "tests/support/Fixtures.h"
-#include "tests/support/ImportFixtures.h"
+#include "fixtures/Fixtures.h"
+#include "fixtures/ImportFixtures.h"
 
 using namespace Veltrane;
 

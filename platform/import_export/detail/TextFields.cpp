@@ -1,4 +1,4 @@
-#include "platform/import_export/TextFields.h"
+#include "platform/import_export/detail/TextFields.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/import_export/BoundedInput.h"
+#include "platform/import_export/detail/BoundedInput.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "platform/import_export/RecordChecks.h"
+#include "platform/import_export/detail/RecordChecks.h"
 
 #include <charconv>
 #include <string_view>
 #include <vector>
 
-#include "platform/import_export/TextLines.h"
+#include "platform/import_export/detail/TextLines.h"
 
 namespace Veltrane::ImportExport {
 
