@@ -4,3 +4,5 @@
 #include "document/CmdIsosurfaceCenter.h"
 #include "document/CmdExpandNode.h"
 #include "document/CmdMakeNewMolecule.h"
+#include "document/CmdDelete.h"
+#include "document/CmdGroup.h"

@@ -7,7 +7,7 @@
 #include "platform/model/core/BuiltinProperties.h"
 #include "platform/model/core/Filters.h"
 #include "platform/model/core/TreeRoot.h"
-#include "platform/model/core/TreeWalk.h"
+#include "platform/model/core/Iterators.h"
 #include "platform/utils/StringUtils.h"
 
 namespace Veltrane {
