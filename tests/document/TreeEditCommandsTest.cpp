@@ -4,7 +4,7 @@
 #include "document/CmdMakeNewMolecule.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/molecules/Molecule.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using namespace Veltrane_Commands;

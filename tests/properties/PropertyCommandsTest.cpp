@@ -9,7 +9,7 @@
 #include "platform/model/molecules/Molecule.h"
 #include "properties/CmdProperty.h"
 #include "properties/CmdTypedProperty.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using namespace Veltrane_Commands;

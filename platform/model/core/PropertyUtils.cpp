@@ -9,7 +9,7 @@
 #include "platform/model/molecules/Molecule.h"
 #include "platform/model/core/Object.h"
 #include "platform/model/core/TreeRoot.h"
-#include "platform/model/core/TreeWalk.h"
+#include "platform/model/core/Iterators.h"
 
 namespace Veltrane {
 

@@ -6,7 +6,7 @@
 #include "platform/model/core/ClassTypes.h"
 #include "platform/model/core/Collections.h"
 #include "platform/model/core/Object.h"
-#include "platform/model/core/TreeWalk.h"
+#include "platform/model/core/Iterators.h"
 #include "platform/utils/StringUtils.h"
 
 namespace Veltrane {
