@@ -396,14 +396,16 @@ bool TreeRoot::IsAnySelected(const Filter& filter, bool) const
     return std::any_of(selected_.begin(), selected_.end(), [&](const TreeNode* n) { return n && filter.Passes(n); });
 }
 
-void TreeRoot::GetApplicableObjects(BaseCollection& out, bool) const
+void TreeRoot::GetApplicableObjects(BaseCollection& out, bool everySelectedNode) const
 {
     if (selectedLive_ == 0) {
         for (TreeNode* c : GetChildren()) out.Add(c);
         return;
     }
     std::vector<TreeNode*> tops;
-    SelectedInTreeOrder(tops, [](const TreeNode* n) { return !(n->GetParent() && n->GetParent()->IsSelected()); });
+    SelectedInTreeOrder(tops, [everySelectedNode](const TreeNode* n) {
+        return everySelectedNode || !(n->GetParent() && n->GetParent()->IsSelected());
+    });
     for (TreeNode* n : tops) out.Add(n);
 }
 
