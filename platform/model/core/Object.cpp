@@ -344,6 +344,7 @@ bool TreeNode::HasChild(uint16_t type) const
 
 uint64_t TreeNode::GetChangeGeneration() { return g_changeGeneration; }
 uint64_t TreeNode::GetShapeGeneration() { return g_shapeGeneration; }
+void TreeNode::NoteShapeChange() { ++g_shapeGeneration; }
 
 TreeNode* TreeNode::NextInTree(const TreeNode* subtreeRoot) const
 {

@@ -278,6 +278,8 @@ private:
     // Sets or clears the selected flag and keeps the root's index of selected nodes with it.
     void MarkSelected(TreeRoot* root, uint32_t serial);
     void MarkUnselected(TreeRoot* root);
+    // Moves the shape generation on, for code that edits child arrays itself.
+    static void NoteShapeChange();
     // Links into (out of) the parent's children without touching any root's registrations.
     void LinkUnder(TreeNode* parent, int index);
     void Unlink();

@@ -79,6 +79,7 @@ void TreeNode::DeleteSubtrees(const std::vector<TreeNode*>& nodes)
         parent->RenumberChildren(from);
     }
     tops.front()->SetStateFlags(0, true);   // moves the change generation on
+    NoteShapeChange();
 
     // 4. Forget the ids, cut every link, then destroy: bonds first, while both ends still live,
     //    so that no destructor walks or erases anything but its own bond lists.

@@ -409,6 +409,88 @@ void TreeRoot::GetApplicableObjects(BaseCollection& out, bool everySelectedNode)
     for (TreeNode* n : tops) out.Add(n);
 }
 
+// ---------------------------------------------------------------- Dense index
+
+void TreeRoot::RefreshGeometricIndex() const
+{
+    const uint64_t shape = TreeNode::GetShapeGeneration();
+    if (geometricGeneration_ == shape) return;
+    geometricNodes_.clear();
+    geometricTypes_.clear();
+    geometricMolecules_.clear();
+    struct Level {
+        const std::vector<TreeNode*>* children;
+        size_t next;
+        const TreeNode* molecule;
+    };
+    std::vector<Level> stack{Level{&GetChildren(), 0, nullptr}};
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.next == level.children->size()) {
+            stack.pop_back();
+            continue;
+        }
+        TreeNode* n = (*level.children)[level.next++];
+        const uint16_t type = n->GetClassType();
+        const TreeNode* molecule = ClassRegistry::IsDerived(type, ClassTypes::Molecule) ? n : level.molecule;
+        if (ClassRegistry::IsDerived(type, ClassTypes::Geometric)) {
+            geometricNodes_.push_back(n);
+            geometricTypes_.push_back(type);
+            geometricMolecules_.push_back(molecule);
+        }
+        if (!n->GetChildren().empty()) stack.push_back(Level{&n->GetChildren(), 0, molecule});
+    }
+    geometricGeneration_ = shape;
+}
+
+bool TreeRoot::OnlyGeometric(const FilterType& filter)
+{
+    if (!filter.CheckPassMode() || filter.GetTypes().empty()) return false;
+    for (uint16_t t : filter.GetTypes())
+        if (!ClassRegistry::IsDerived(t, ClassTypes::Geometric)) return false;
+    return true;
+}
+
+void TreeRoot::ApplicableFromDenseIndex(const FilterType& filter, int behaviour, std::vector<TreeNode*>& out) const
+{
+    RefreshGeometricIndex();
+    const size_t count = geometricNodes_.size();
+    const bool anySelected = selectedLive_ > 0;
+    // Consecutive atoms mostly share a parent: whether it lies at or under a selected node is
+    // decided once per run of siblings.
+    const TreeNode* lastParent = nullptr;
+    bool lastParentUnder = false;
+    const TreeNode* lastMolecule = nullptr;
+    bool lastMoleculeHidden = false;
+    out.reserve(out.size() + (anySelected ? selectedLive_ : count));
+    for (size_t i = 0; i < count; ++i) {
+        if (!filter.CheckValue(geometricTypes_[i])) continue;
+        if (behaviour == 0) {
+            const TreeNode* molecule = geometricMolecules_[i];
+            if (molecule != lastMolecule) {
+                lastMolecule = molecule;
+                lastMoleculeHidden = molecule && !molecule->IsVisible();
+            }
+            if (lastMoleculeHidden) continue;
+        }
+        TreeNode* n = geometricNodes_[i];
+        if (anySelected && !n->IsSelected()) {
+            const TreeNode* parent = n->GetParent();
+            if (parent != lastParent) {
+                lastParent = parent;
+                lastParentUnder = false;
+                for (const TreeNode* p = parent; p && p != this; p = p->GetParent())
+                    if (p->IsSelected()) {
+                        lastParentUnder = true;
+                        break;
+                    }
+            }
+            if (!lastParentUnder) continue;
+        }
+        out.push_back(n);
+    }
+}
+
 // One walk decides every node: whether it lies in a hidden molecule (the nearest molecule above
 // it, or itself, is not visible) and whether it or an ancestor is selected, carried down the
 // stack so that no node looks up its ancestors.
@@ -460,6 +542,10 @@ const std::vector<TreeNode*>& TreeRoot::ApplicableOfTypes(const FilterType& filt
     memo.types = filter.GetTypes();
     if (selectedLive_ > 0 && IsSmallSelection()) {
         ApplicableFromIndex(filter, behaviour, memo.result);
+        return memo.result;
+    }
+    if (OnlyGeometric(filter)) {
+        ApplicableFromDenseIndex(filter, behaviour, memo.result);
         return memo.result;
     }
     std::vector<TreeNode*> all;
@@ -613,7 +699,9 @@ void TreeRoot::DisplayAllExtents(GraphicsCore::DisplayList3D& list, bool selecte
         return true;
     };
     if (!selectedOnly) {
-        ForEachNodeBelow(this, draw);
+        // Only geometric nodes draw dots: the dense index holds them all, in tree order.
+        RefreshGeometricIndex();
+        for (const TreeNode* n : geometricNodes_) draw(n);
         return;
     }
     std::vector<TreeNode*> selected;

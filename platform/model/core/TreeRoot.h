@@ -161,6 +161,23 @@ private:
     // The applicable objects of a filter when something is selected, from the index: the top-most
     // selected nodes in tree order, each with its subtree.
     void ApplicableFromIndex(const Filter& filter, int behaviour, std::vector<TreeNode*>& out) const;
+    // ---- Dense index of geometric nodes ----
+    // Every Geometric node below the root in tree order, with its class type and the nearest
+    // molecule at or above it, rebuilt by one walk on the first query after the tree's shape
+    // changed (TreeNode::GetShapeGeneration); selection and visibility changes leave it valid.
+    // Walks over atoms read these packed arrays instead of the tree, so bonds and containers are
+    // not on the way.
+    void RefreshGeometricIndex() const;
+    // Whether every type of the filter is a geometric class, so that the dense index holds every
+    // node that can pass.
+    static bool OnlyGeometric(const FilterType& filter);
+    // The applicable objects of a geometric type filter from the dense index.
+    void ApplicableFromDenseIndex(const FilterType& filter, int behaviour, std::vector<TreeNode*>& out) const;
+    mutable std::vector<TreeNode*> geometricNodes_;
+    mutable std::vector<uint16_t> geometricTypes_;
+    mutable std::vector<const TreeNode*> geometricMolecules_;
+    mutable uint64_t geometricGeneration_ = 0;
+
     mutable std::vector<TreeNode*> selected_;
     size_t selectedLive_ = 0;
     mutable size_t selectedHoles_ = 0;
