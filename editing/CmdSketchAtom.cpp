@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "framework/detail/CommandSupport.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/crystal/Crystal.h"
 #include "platform/model/core/Filters.h"
@@ -88,8 +89,6 @@ bool ParseOptionalInteger(CString& rest, int& value)
 
 // ---------------------------------------------------------------- document helpers
 
-TreeRoot* RootOf(ChemDoc* doc) { return doc ? doc->GetTreeRoot() : nullptr; }
-
 CString UnknownElementMessage(const CString& element)
 {
     CString message;
@@ -103,7 +102,7 @@ bool StartAtomRun(Command& command, ChemDoc* doc, const CString& elementText, Tr
                   Veltrane::Element*& element)
 {
     command.SetErrorMessage(CString());
-    root = RootOf(doc);
+    root = detail::RootOf(doc);
     if (!root) {
         command.SetErrorMessage(NoDocumentMessage);
         return false;
@@ -375,7 +374,7 @@ CString CmdSketchBond::GetName() const { return "Sketch Bond"; }
 bool CmdSketchBond::Do(ChemDoc* doc)
 {
     SetErrorMessage(CString());
-    TreeRoot* root = RootOf(doc);
+    TreeRoot* root = detail::RootOf(doc);
     if (!root) {
         SetErrorMessage(NoDocumentMessage);
         return false;

@@ -83,7 +83,7 @@ void PrintObject(std::ostream& out, const Veltrane::Object& object)
     line.Format("%s id=0x%016llX label=\"%s\"", object.GetCommonName(),
                 static_cast<unsigned long long>(object.GetObjectId().GetValue()), object.GetLabel().GetString());
     out << line;
-    if (const auto* node = dynamic_cast<const Veltrane::TreeNode*>(&object))
+    if (const auto* node = Veltrane::ModelCast<Veltrane::TreeNode>(&object))
         out << " selected=" << int(node->IsSelected()) << " visible=" << int(node->IsVisible());
     out << " style=" << object.GetDisplayStyle() << " color=" << object.GetColor().ToHex();
     if (object.IsA(Veltrane::Geometric3d::classType)) {
@@ -220,7 +220,7 @@ void ScriptRunner::CountObjects(const std::string& text, std::ostream& out)
         Veltrane::DescendentIterator it(root, type);
         while (Veltrane::Object* object = it.GetNext()) {
             ++total;
-            const auto* node = dynamic_cast<const Veltrane::TreeNode*>(object);
+            const auto* node = Veltrane::ModelCast<Veltrane::TreeNode>(object);
             if (node && node->IsSelected()) ++selected;
             if (node && node->IsVisible()) ++visible;
         }
