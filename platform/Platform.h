@@ -50,3 +50,8 @@
 #include "platform/model/surfaces/SurfaceBuilder.h"
 #include "platform/model/surfaces/SurfaceColorSchemes.h"
 #include "platform/model/surfaces/VolumeWrapper.h"
+// ---- Visibility, filtered selection and conformers ----
+#include "platform/geometry/CellList.h"
+#include "platform/model/core/Enumerators.h"
+#include "platform/model/core/SortedOIVArray.h"
+#include "platform/model/conformations/Conformer.h"

@@ -196,6 +196,35 @@ bool UnlockObjectVisibility(const Ostrel::ObjectId& id)
     return record != nullptr;
 }
 
+namespace {
+// Hands the ids of the records that `keep` accepts to the chooser until it stops. The ids are
+// taken first, so that a chooser may change the records.
+template <class Keep>
+int ChooseRecords(const Ostrel::ObjectId& rootId, IObjectChooser& chooser, Keep keep)
+{
+    std::vector<Ostrel::ObjectId> ids;
+    ForEachRecord(rootId, [&](const OfflineRecord& r) {
+        if (keep(r)) ids.push_back(r.id);
+    });
+    int given = 0;
+    for (const Ostrel::ObjectId& id : ids) {
+        ++given;
+        if (!chooser.Choose(id)) break;
+    }
+    return given;
+}
+} // namespace
+
+int ChooseOfflineableObjectIds(const Ostrel::ObjectId& rootId, const IObjectIdFilter& filter, IObjectChooser& chooser)
+{
+    return ChooseRecords(rootId, chooser, [&](const OfflineRecord& r) { return filter.Accept(r.id); });
+}
+
+int ChooseSelectedOfflineObjectIds(const Ostrel::ObjectId& rootId, IObjectChooser& chooser)
+{
+    return ChooseRecords(rootId, chooser, [](const OfflineRecord& r) { return r.selected; });
+}
+
 int PropertyDatabaseUtilities::GetOfflineableParents(const Ostrel::ObjectId& rootId, ObjectIdList& out)
 {
     std::unordered_set<uint32_t> seen;
