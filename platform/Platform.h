@@ -55,3 +55,5 @@
 #include "platform/model/core/Enumerators.h"
 #include "platform/model/core/SortedOIVArray.h"
 #include "platform/model/conformations/Conformer.h"
+// ---- Tree editing: queries ----
+#include "platform/model/queries/Queries.h"

@@ -182,6 +182,12 @@ Ostrel::ObjectId GetAbstractParentId(const Ostrel::ObjectId& id)
     return parent ? parent->GetObjectId() : Ostrel::ObjectId();
 }
 
+bool DeleteObject(const Ostrel::ObjectId& id)
+{
+    ObjectDatabase* db = id.IsOffline() ? DatabaseOf(id) : nullptr;
+    return db && db->RemoveObject(id);
+}
+
 bool LockObjectVisibility(const Ostrel::ObjectId& id)
 {
     OfflineRecord* record = RecordOf(id);

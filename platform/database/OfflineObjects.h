@@ -32,6 +32,8 @@ int GetDeselectedOfflineObjectIds(const Ostrel::ObjectId& rootId, ObjectIdList& 
 // Record fields.
 CString GetOfflineObjectLabel(const Ostrel::ObjectId& id);
 Ostrel::ObjectId GetAbstractParentId(const Ostrel::ObjectId& id);
+// Deletes an offline record with its offline descendants; false when the id names no record.
+bool DeleteObject(const Ostrel::ObjectId& id);
 bool LockObjectVisibility(const Ostrel::ObjectId& id);
 bool UnlockObjectVisibility(const Ostrel::ObjectId& id);
 

@@ -20,6 +20,7 @@ class DisplayList3D;
 namespace Veltrane {
 
 class Molecule;
+class NamedCollection;
 
 // The root of a document's object tree. It keeps the map from object number to object, answers
 // the count and set queries of the commands, and passes update hints to its observers.
@@ -105,6 +106,13 @@ public:
         uint32_t object;
     };
     const std::vector<Announcement>& GetAnnouncements() const { return announcements_; }
+
+    // ---- Named groups (NamedCollection.cpp) ----
+    // The group with this label: among the root's children first, then anywhere in tree order.
+    NamedCollection* FindNamedCollection(const CString& name) const;
+    // A new group under the root holding the selected objects other than named groups, in
+    // selection order; null when nothing else is selected.
+    NamedCollection* CreateNamedCollection(const CString& name);
 
     // ---- Offline objects: the document's object database and the queries over it ----
     // The database of this tree's offline objects, created on first use; Find gives null
