@@ -1,7 +1,7 @@
 #include "document/CmdExpandNode.h"
 
 #include "framework/detail/CommandSupport.h"
-#include "platform/model/core/Enumerator.h"
+#include "platform/model/core/Enumerators.h"
 
 using namespace Veltrane;
 

@@ -6,3 +6,4 @@
 #include "document/CmdMakeNewMolecule.h"
 #include "document/CmdDelete.h"
 #include "document/CmdGroup.h"
+#include "document/CmdOffline.h"

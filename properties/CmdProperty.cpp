@@ -129,7 +129,7 @@ CString CmdGetProperty::GetResultString(const char* separator) const
 
 Enumerator* CmdGetProperty::CreateEnumerator() { return new GetPropertyEnumerator(list_, GetPropertyName()); }
 
-bool GetPropertyEnumerator::Apply(Object* object, void*)
+bool GetPropertyEnumerator::Enumerate(Object* object, void*)
 {
     if (!object) return true;
     CString value = object->GetPropertyAsString(name_);
@@ -183,7 +183,7 @@ bool CmdSetProperty::AccessProperties(const TreeRoot& root)
 
 Enumerator* CmdSetProperty::CreateEnumerator() { return new SetPropertyEnumerator(GetPropertyName(), GetPropertyValue()); }
 
-bool SetPropertyEnumerator::Apply(Object* object, void*)
+bool SetPropertyEnumerator::Enumerate(Object* object, void*)
 {
     if (object && object->SetPropertyFromString(name_, value_)) ++count_;
     return true;

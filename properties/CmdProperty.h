@@ -5,7 +5,7 @@
 #include "framework/CommandWithUpdateHint.h"
 #include "platform/mfc/Collections.h"
 #include "platform/model/core/Command.h"
-#include "platform/model/core/Enumerator.h"
+#include "platform/model/core/Enumerators.h"
 #include "platform/model/core/OIV.h"
 
 namespace Veltrane {
@@ -119,7 +119,7 @@ private:
 class GetPropertyEnumerator : public Veltrane::Enumerator {
 public:
     GetPropertyEnumerator(CmdGetProperty::PropertyList& list, const CString& name) : list_(list), name_(name) {}
-    bool Apply(Veltrane::Object* object, void* arg) override;
+    bool Enumerate(Veltrane::Object* object, void* arg) override;
 
 private:
     CmdGetProperty::PropertyList& list_;
@@ -130,7 +130,7 @@ private:
 class SetPropertyEnumerator : public Veltrane::Enumerator {
 public:
     SetPropertyEnumerator(const CString& name, const CString& value) : name_(name), value_(value) {}
-    bool Apply(Veltrane::Object* object, void* arg) override;
+    bool Enumerate(Veltrane::Object* object, void* arg) override;
     int GetCount() const { return count_; }
 
 private:
