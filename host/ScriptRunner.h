@@ -44,6 +44,10 @@ private:
     void RunDirective(const std::string& name, const std::string& text, std::ostream& out);
     void CountObjects(const std::string& text, std::ostream& out);
     void ListObjects(const std::string& text, std::ostream& out);
+    // `.view` prints the camera and, where they differ from a new document's, the view state,
+    // the other views, the clipping planes and the view options; `.view open` opens another
+    // view, `.view save` saves the camera as the home view.
+    void ViewDirective(const std::string& text, std::ostream& out);
     void PrintView(std::ostream& out) const;
 
     boost::shared_ptr<Veltrane::ChemDoc> ownDoc_;

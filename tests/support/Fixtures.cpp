@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/model/core/Iterators.h"
+#include "platform/model/molecules/BindingSite.h"
 
 using namespace Veltrane;
 using Geometry::Point3d;
@@ -99,6 +100,18 @@ Molecule* AddEthane(ChemDoc& doc, const Point3d& at, TreeNode* parent)
                               at + Point3d(1.54 - r * cosT, r * sinT * std::cos(phi), r * sinT * std::sin(phi))));
     }
     return m;
+}
+
+Molecule* AddReceptorWithSite(ChemDoc& doc, const Point3d& at)
+{
+    Molecule* receptor = AddTripeptide(doc, at);
+    auto* site = new BindingSite(receptor);
+    site->SetLabel("Site");
+    for (const Point3d& offset : {Point3d(1, 1, 1), Point3d(3, 2, 1)}) {
+        auto* point = new BindingSitePoint(site);
+        point->SetXYZ(at + offset);
+    }
+    return receptor;
 }
 
 Molecule* AddTripeptide(ChemDoc& doc, const Point3d& at, TreeNode* parent)

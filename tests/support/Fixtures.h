@@ -19,6 +19,9 @@ Veltrane::Molecule* AddEthane(Veltrane::ChemDoc& doc, const Geometry::Point3d& a
 // Chain "A" with residues ALA 1, GLY 2, SER 3 (heavy atoms N, CA, C, O and side chains, no
 // hydrogens), bonded along the backbone.
 Veltrane::Molecule* AddTripeptide(Veltrane::ChemDoc& doc, const Geometry::Point3d& at = {}, Veltrane::TreeNode* parent = nullptr);
+// A receptor: the tripeptide at `at` with a binding site of two points (labelled "Site"),
+// at `at` + (1, 1, 1) and `at` + (3, 2, 1), under the molecule.
+Veltrane::Molecule* AddReceptorWithSite(Veltrane::ChemDoc& doc, const Geometry::Point3d& at = {});
 // A synthetic system of `atomCount` carbon atoms in molecules of `atomsPerMolecule` atoms,
 // each molecule a bonded chain, laid on a cubic lattice 1.5 A apart.
 void AddSyntheticSystem(Veltrane::ChemDoc& doc, int atomCount, int atomsPerMolecule = 100);
