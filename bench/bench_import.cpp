@@ -9,11 +9,11 @@
 #include <string>
 
 #include "platform/import_export/MoleculeIO.h"
-#include "platform/import_export/ToolkitBaseline.h"
+#include "platform/import_export/detail/ToolkitBaseline.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/TreeRoot.h"
-#include "tests/support/Fixtures.h"
-#include "tests/support/ImportFixtures.h"
+#include "fixtures/Fixtures.h"
+#include "fixtures/ImportFixtures.h"
 
 using namespace Veltrane;
 

@@ -1,6 +1,7 @@
 #include "view/CmdRLXFitViewToInterest.h"
 
 #include "document/CmdFitView.h"
+#include "document/CmdGroup.h"
 #include "framework/detail/CommandSupport.h"
 #include "platform/model/annotation/Shapes.h"
 #include "platform/model/core/NamedCollection.h"
@@ -37,23 +38,6 @@ T* FirstVisible(const TreeRoot* root)
         if (object->IsVisible()) return object;
     }
     return nullptr;
-}
-
-// The group "RLX_Receptor" under the root holds exactly the receptor afterwards: the first such
-// group is refilled, or a new one is made.
-void ReplaceReceptorGroup(TreeRoot* root, Molecule* receptor)
-{
-    NamedCollection* group = nullptr;
-    for (TreeNode* child : root->GetChildren()) {
-        auto* candidate = detail::ModelCast<NamedCollection>(child);
-        if (candidate && candidate->GetLabel().Compare(kReceptorGroup) == 0) {
-            group = candidate;
-            break;
-        }
-    }
-    if (!group) group = new NamedCollection(root, kReceptorGroup);
-    group->RemoveAll();
-    group->Add(receptor);
 }
 
 } // namespace
@@ -96,8 +80,11 @@ bool CmdRLXFitViewToInterest::Do(ChemDoc* doc)
     }
 
     if (receptor) {
+        Veltrane::OrdCollection receptors;
+        receptors.Add(receptor);
+        CmdReplaceGroup group(kReceptorGroup, receptors, true, nullptr);
         receptor->LockVisibility(true, true);
-        ReplaceReceptorGroup(root, receptor);
+        group.Execute(doc);
     }
 
     CmdFitView fit;

@@ -39,8 +39,34 @@ int GetAbstractChildCount(const Ostrel::ObjectId& id, bool);
 // children and in their order. False (nothing moved) when either names no loaded object or
 // `to` lies inside `from`'s subtree.
 bool ReparentAbstractChildren(const Ostrel::ObjectId& from, const Ostrel::ObjectId& to, bool);
+// Deletes an offline record with its offline descendants; false when the id names no record.
+bool DeleteObject(const Ostrel::ObjectId& id);
 bool LockObjectVisibility(const Ostrel::ObjectId& id);
 bool UnlockObjectVisibility(const Ostrel::ObjectId& id);
+
+// Walks over offline ids: the chooser gets each id in database order and answers whether the
+// walk goes on.
+class IObjectChooser {
+public:
+    virtual ~IObjectChooser() = default;
+    virtual bool Choose(const Ostrel::ObjectId& id) = 0;
+};
+// Which ids an offline walk hands on.
+class IObjectIdFilter {
+public:
+    virtual ~IObjectIdFilter() = default;
+    virtual bool Accept(const Ostrel::ObjectId& id) const = 0;
+};
+// Passes the ids of offline objects.
+class OfflineObjectFilter : public IObjectIdFilter {
+public:
+    bool Accept(const Ostrel::ObjectId& id) const override { return id.IsOffline(); }
+};
+// The offlineable objects of the document of `rootId` (its offline records) that pass the
+// filter, handed to the chooser; returns how many it was given.
+int ChooseOfflineableObjectIds(const Ostrel::ObjectId& rootId, const IObjectIdFilter& filter, IObjectChooser& chooser);
+// The selected offline objects, handed to the chooser; returns how many it was given.
+int ChooseSelectedOfflineObjectIds(const Ostrel::ObjectId& rootId, IObjectChooser& chooser);
 
 // The relation between loaded objects and the offline objects below them.
 class PropertyDatabaseUtilities {

@@ -2,9 +2,9 @@
 // charges as the file gives them.
 #include <GraphMol/FileParsers/FileParsers.h>
 
-#include "platform/import_export/RecordChecks.h"
-#include "platform/import_export/TextLines.h"
-#include "platform/import_export/ToolkitConversion.h"
+#include "platform/import_export/detail/RecordChecks.h"
+#include "platform/import_export/detail/TextLines.h"
+#include "platform/import_export/detail/ToolkitConversion.h"
 
 namespace Veltrane::ImportExport {
 

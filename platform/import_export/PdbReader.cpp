@@ -13,9 +13,9 @@
 #include <GraphMol/FileParsers/FileParsers.h>
 #include <GraphMol/MonomerInfo.h>
 
-#include "platform/import_export/RecordChecks.h"
-#include "platform/import_export/TextLines.h"
-#include "platform/import_export/ToolkitConversion.h"
+#include "platform/import_export/detail/RecordChecks.h"
+#include "platform/import_export/detail/TextLines.h"
+#include "platform/import_export/detail/ToolkitConversion.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/NamedCollection.h"
 #include "platform/model/molecules/SecondaryStructure.h"

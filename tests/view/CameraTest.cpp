@@ -5,7 +5,7 @@
 
 #include "platform/import_export/MoleculeIO.h"
 #include "platform/model/core/Geometric.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 #include "view/CmdCamera.h"
 
 using namespace Veltrane;

@@ -1,6 +1,9 @@
 #include "platform/model/core/NamedCollection.h"
 
+#include <unordered_set>
+
 #include "platform/model/core/TreeRoot.h"
+#include "platform/model/core/Iterators.h"
 
 namespace Veltrane {
 
@@ -16,7 +19,14 @@ void NamedCollection::Add(Object* member)
 
 void NamedCollection::Add(const BaseCollection& members)
 {
-    for (int i = 0, n = members.GetSize(); i < n; ++i) Add(members.GetAt(i));
+    // One pass with a set of the numbers held, so that adding n objects costs n, not n^2.
+    std::unordered_set<uint32_t> held;
+    held.reserve(size_t(members_.GetSize() + members.GetSize()));
+    for (const OIV& ref : members_) held.insert(ref.GetObjectNumber());
+    for (int i = 0, n = members.GetSize(); i < n; ++i) {
+        Object* member = members.GetAt(i);
+        if (member && member != this && held.insert(member->GetOID()).second) members_.Add(member);
+    }
 }
 
 bool NamedCollection::Remove(const Object* member)
@@ -86,6 +96,27 @@ void NamedCollection::SetObjectInvisible(bool subtree)
 {
     SetInvisible(false);
     ForEachMemberNode(*this, [subtree](TreeNode* n) { n->SetInvisible(subtree); });
+}
+
+// ---------------------------------------------------------------- TreeRoot's groups
+
+NamedCollection* TreeRoot::FindNamedCollection(const CString& name) const
+{
+    for (TreeNode* child : GetChildren())
+        if (child->IsA(NamedCollection::classType) && child->GetLabel() == name) return static_cast<NamedCollection*>(child);
+    for (NamedCollection* group : Descendants<NamedCollection>(this))
+        if (group->GetLabel() == name) return group;
+    return nullptr;
+}
+
+NamedCollection* TreeRoot::CreateNamedCollection(const CString& name)
+{
+    OrdCollection selected;
+    GetSelectionSet(selected, FilterType(NamedCollection::classType, Filter::Block), 0, true);
+    if (selected.IsEmpty()) return nullptr;
+    auto* group = new NamedCollection(this, name);
+    group->Add(selected);
+    return group;
 }
 
 } // namespace Veltrane

@@ -1,11 +1,11 @@
-#include "platform/import_export/RecordChecks.h"
+#include "platform/import_export/detail/RecordChecks.h"
 
 #include <charconv>
 #include <set>
 #include <string_view>
 #include <vector>
 
-#include "platform/import_export/TextLines.h"
+#include "platform/import_export/detail/TextLines.h"
 #include "platform/model/molecules/Element.h"
 
 namespace Veltrane::ImportExport {
