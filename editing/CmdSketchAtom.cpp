@@ -1,15 +1,11 @@
 #include "editing/CmdSketchAtom.h"
 
-#include <charconv>
-#include <string>
-
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/crystal/Crystal.h"
 #include "platform/model/core/Filters.h"
 #include "platform/model/molecules/Molecule.h"
 #include "platform/model/molecules/StructureEditing.h"
 #include "platform/model/core/TreeRoot.h"
-#include "platform/utils/StringUtils.h"
 
 namespace Veltrane_Commands {
 
@@ -20,7 +16,6 @@ using Veltrane::Bond;
 using Veltrane::ChemDoc;
 using Veltrane::Command;
 using Veltrane::Object;
-using Veltrane::StringUtils;
 using Veltrane::TreeNode;
 using Veltrane::TreeRoot;
 
@@ -28,63 +23,8 @@ namespace {
 
 // Hybridization type that has the model work the hybridization out again.
 constexpr int HybridizationToPerceive = 12;
-// Defaults of the text forms: a single bond, atoms drawn as lines.
-constexpr int DefaultTextBondType = Bond::Single;
-constexpr int DefaultTextDisplayStyle = Atom::StyleLine;
 
 const char* const NoDocumentMessage = "No document with a tree root";
-
-// ---------------------------------------------------------------- text forms
-
-bool ParseWord(CString& rest, CString& word) { return StringUtils::Parse(rest, word); }
-
-bool AtEnd(const CString& rest)
-{
-    CString copy = rest, word;
-    return !StringUtils::Parse(copy, word);
-}
-
-// A decimal object number, or a 64-bit id in hexadecimal after "0x".
-bool ParseAtomReference(CString& rest, Veltrane::OIV& reference)
-{
-    CString word;
-    if (!ParseWord(rest, word)) return false;
-    const std::string& text = word.str();
-    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const char* first = text.data() + (hex ? 2 : 0);
-    const char* last = text.data() + text.size();
-    if (hex) {
-        uint64_t id = 0;
-        const auto parsed = std::from_chars(first, last, id, 16);
-        if (parsed.ec != std::errc() || parsed.ptr != last) return false;
-        reference = Veltrane::OIV(Ostrel::ObjectId(id));
-    } else {
-        uint32_t number = 0;
-        const auto parsed = std::from_chars(first, last, number, 10);
-        if (parsed.ec != std::errc() || parsed.ptr != last) return false;
-        reference = Veltrane::OIV(number, 0);
-    }
-    return !reference.IsNull();
-}
-
-bool ParseReal(CString& rest, double& value)
-{
-    CString word;
-    return ParseWord(rest, word) && StringUtils::StringToReal(word, value);
-}
-
-bool ParsePoint(CString& rest, Point3d& point)
-{
-    return ParseReal(rest, point.x) && ParseReal(rest, point.y) && ParseReal(rest, point.z);
-}
-
-// An optional integer: absent leaves `value` as it is; present but not an integer fails.
-bool ParseOptionalInteger(CString& rest, int& value)
-{
-    CString word;
-    if (!ParseWord(rest, word)) return true;
-    return StringUtils::StringToInteger(word, value);
-}
 
 // ---------------------------------------------------------------- document helpers
 
@@ -199,17 +139,6 @@ CmdCreateAtom& CmdCreateAtom::operator=(const CmdCreateAtom& other)
     return *this;
 }
 
-CmdCreateAtom* CmdCreateAtom::Create(const char* text)
-{
-    if (!text) return nullptr;
-    CString rest(text), element;
-    Point3d position;
-    int hybridization = 0, style = DefaultTextDisplayStyle;
-    if (!ParseWord(rest, element) || !ParsePoint(rest, position)) return nullptr;
-    if (!ParseOptionalInteger(rest, hybridization) || !ParseOptionalInteger(rest, style) || !AtEnd(rest)) return nullptr;
-    return new CmdCreateAtom(position, element, hybridization, int(style));
-}
-
 Command::UpdateHint CmdCreateAtom::GetUpdateHint() const { return Command::GetUpdateHint() | HintSelection; }
 
 Command* CmdCreateAtom::Copy() const { return new CmdCreateAtom(*this); }
@@ -263,23 +192,6 @@ CmdSketchAtom& CmdSketchAtom::operator=(const CmdSketchAtom& other)
     target_ = other.target_;
     createdAtom_ = other.createdAtom_;
     return *this;
-}
-
-CmdSketchAtom* CmdSketchAtom::Create(const char* text)
-{
-    if (!text) return nullptr;
-    CString rest(text), element;
-    Veltrane::OIV from;
-    Point3d target;
-    int bondType = DefaultTextBondType;
-    if (!ParseAtomReference(rest, from) || !ParseWord(rest, element) || !ParsePoint(rest, target)) return nullptr;
-    if (!ParseOptionalInteger(rest, bondType) || !AtEnd(rest)) return nullptr;
-    auto* command = new CmdSketchAtom();
-    command->fromAtom_ = from;
-    command->element_ = element;
-    command->target_ = target;
-    command->bondType_ = int32_t(bondType);
-    return command;
 }
 
 Command::UpdateHint CmdSketchAtom::GetUpdateHint() const { return Command::GetUpdateHint() | HintSelection; }
@@ -349,21 +261,6 @@ CmdSketchBond& CmdSketchBond::operator=(const CmdSketchBond& other)
     secondAtom_ = other.secondAtom_;
     bondType_ = other.bondType_;
     return *this;
-}
-
-CmdSketchBond* CmdSketchBond::Create(const char* text)
-{
-    if (!text) return nullptr;
-    CString rest(text);
-    Veltrane::OIV first, second;
-    int bondType = DefaultTextBondType;
-    if (!ParseAtomReference(rest, first) || !ParseAtomReference(rest, second)) return nullptr;
-    if (!ParseOptionalInteger(rest, bondType) || !AtEnd(rest)) return nullptr;
-    auto* command = new CmdSketchBond();
-    command->firstAtom_ = first;
-    command->secondAtom_ = second;
-    command->bondType_ = int32_t(bondType);
-    return command;
 }
 
 Command::UpdateHint CmdSketchBond::GetUpdateHint() const { return Command::GetUpdateHint() | HintSelection; }

@@ -455,7 +455,7 @@ TEST(SketchNoDocument, EveryCommandFailsWithoutATreeRoot)
 
 // ------------------------------------------------------------------ text forms
 
-TEST(SketchText, FactoriesReadTheirWordsOrGiveNull)
+TEST(SketchText, AdaptersReadTheirWordsOrGiveNull)
 {
     struct Case {
         const char* keyword;
@@ -484,6 +484,31 @@ TEST(SketchText, FactoriesReadTheirWordsOrGiveNull)
         {"SketchBond", "12 13 2147483648", false},   // no silent wrap-around
         {"SketchAtom", "12 O 1 0 0 -2147483649", false},
         {"CreateAtom", "N 1 2 3 99999999999 1", false},
+        // Coordinates: finite and within 1e6 A of the origin.
+        {"CreateAtom", "C 1e6 -1e6 0", true},
+        {"CreateAtom", "C 1000001 0 0", false},
+        {"CreateAtom", "C 0 1e308 0", false},
+        {"CreateAtom", "C 0 0 inf", false},
+        {"CreateAtom", "C nan 0 0", false},
+        {"SketchAtom", "12 O 1 -2e6 0", false},
+        {"SketchAtom", "12 O 1 0 NaN", false},
+        // Enumerated values: hybridisation 0-12, atom display style 0-10, the named bond types.
+        {"CreateAtom", "C 0 0 0 12 10", true},
+        {"CreateAtom", "C 0 0 0 13", false},
+        {"CreateAtom", "C 0 0 0 -1", false},
+        {"CreateAtom", "C 0 0 0 99 1", false},
+        {"CreateAtom", "C 0 0 0 2147483647", false},
+        {"CreateAtom", "C 0 0 0 0 11", false},
+        {"CreateAtom", "C 0 0 0 0 -1", false},
+        {"CreateAtom", "C 0 0 0 0 99", false},
+        {"SketchBond", "12 13 0", true},
+        {"SketchBond", "12 13 11", true},
+        {"SketchBond", "12 13 13", true},
+        {"SketchBond", "12 13 -1", false},
+        {"SketchBond", "12 13 7", false},
+        {"SketchBond", "12 13 14", false},
+        {"SketchAtom", "12 O 1 0 0 6", true},
+        {"SketchAtom", "12 O 1 0 0 12", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.keyword) + " " + c.text);
@@ -492,9 +517,8 @@ TEST(SketchText, FactoriesReadTheirWordsOrGiveNull)
         std::unique_ptr<Command> command(factory(c.text));
         EXPECT_EQ(command != nullptr, c.made);
     }
-    EXPECT_EQ(CmdCreateAtom::Create(nullptr), nullptr);
-    EXPECT_EQ(CmdSketchAtom::Create(nullptr), nullptr);
-    EXPECT_EQ(CmdSketchBond::Create(nullptr), nullptr);
+    for (const char* keyword : {"CreateAtom", "SketchAtom", "SketchBond"})
+        EXPECT_EQ(std::unique_ptr<Command>(CommandRegistry::Find(keyword)(nullptr)), nullptr) << keyword;
 }
 
 TEST(SketchBondContainers, AtomsUnderABareChainMergeWithoutTouchingTheFreedChain)

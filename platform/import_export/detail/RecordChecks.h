@@ -13,10 +13,6 @@ namespace Veltrane::ImportExport {
 // left for the toolkit to report.
 bool CheckMolBondAtoms(const std::string& record, CString& detail);
 
-// MOL2 molecule section: every atom type names an element (or a generic type) and every bond
-// joins two different atoms of its atom section.
-bool CheckMol2BondAtoms(const std::string& section, CString& detail);
-
 // PDB text: every ATOM and HETATM record reaches its coordinates (columns 31-54) and they are
 // numbers, and every model has as many atoms as the first.
 bool CheckPdbRecords(const std::string& text, CString& detail);
