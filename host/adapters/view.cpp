@@ -15,7 +15,7 @@ using Veltrane_Commands::detail::TextReader;
 
 namespace {
 
-// An object id as `.list` prints it (0x followed by 16 hex digits).
+// An object id in hexadecimal after 0x (what a `$NAME` bound by `.let` stands for).
 bool ReadObjectId(TextReader& reader, Ostrel::ObjectId& id)
 {
     CString word;
@@ -73,7 +73,7 @@ Veltrane::Command* ClippingPlanesAdjust(const char* text)
     return new Veltrane_Commands::CmdClippingPlanes(options);
 }
 
-// SlicingPlanesAt INDEX X,Y,Z NX,NY,NZ [ID ...]: the objects by the ids `.list` prints.
+// SlicingPlanesAt INDEX X,Y,Z NX,NY,NZ [ID ...]: the objects by their ids.
 Veltrane::Command* SlicingPlanesAt(const char* text)
 {
     TextReader reader(text);

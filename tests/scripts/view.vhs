@@ -40,8 +40,8 @@ Stereo false
 # Clipping and slicing planes, options.
 ClippingPlanesAdjust 1.5 -2
 .view
-.list Molecule
-SlicingPlanesAt 3 0,0,1 0,0,-1 0x0000000200170001
+.let ethanol = Ethanol
+SlicingPlanesAt 3 0,0,1 0,0,-1 $ethanol
 SlicingPlanes
 .view
 OptionsSet 0 quality 2 background 1 1 1
