@@ -107,9 +107,11 @@ void CmdTileMolecules::CalculateTileSize(ChemDoc* doc, Point3d& size)
     size = Point3d(side, side, side);
 }
 
-void CmdTileMolecules::CalculateTileLayout()
+void CmdTileMolecules::CalculateTileLayout() { LayOut(long(tiles_.size())); }
+
+void CmdTileMolecules::LayOut(long n)
 {
-    const long n = long(tiles_.size());
+    count_ = n;
     columns_ = rows_ = best_ = 0;
     if (n == 0) return;
     const double s = std::sqrt(double(n));
@@ -130,7 +132,7 @@ void CmdTileMolecules::CalculateTileLayout()
 // recursion at a cost linear in the grids tried.
 void CmdTileMolecules::DiggingForTiles(long columns, long rows)
 {
-    const long n = long(tiles_.size());
+    const long n = count_;
     const double aspect = aspectRatio_;
     auto acceptable = [aspect](long c, long r) {
         const double ratio = double(c) / double(r);
@@ -166,9 +168,7 @@ void CmdTileMolecules::DiggingForTiles(long columns, long rows)
 std::pair<int, int> CmdTileMolecules::GridFor(int count, double aspectRatio)
 {
     CmdTileMolecules layout(aspectRatio);
-    layout.tiles_.reserve(size_t(std::max(count, 0)));
-    for (int i = 0; i < count; ++i) layout.tiles_.push_back(new Tile());
-    layout.CalculateTileLayout();
+    layout.LayOut(std::max(count, 0));
     return {layout.columns_, layout.rows_};
 }
 

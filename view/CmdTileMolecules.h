@@ -48,6 +48,8 @@ private:
     void CalculateTileSize(Veltrane::ChemDoc* doc, Geometry::Point3d& size);
     void CalculateTileLayout();
     void DiggingForTiles(long columns, long rows);
+    // The grid for n places (CalculateTileLayout lays out the tiles).
+    void LayOut(long n);
     bool PlaceTile(const Veltrane::TreeRoot* root, const Tile& tile) const;
 
     std::vector<Tile*> tiles_;
@@ -55,6 +57,7 @@ private:
     int rows_ = 0;
     int best_ = 0;
     double aspectRatio_ = 1.0;
+    long count_ = 0;   // places the layout search must hold
 };
 
 // Moves every visible molecule onto the centre of the first visible one (taking molecules out
