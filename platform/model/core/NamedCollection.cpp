@@ -1,5 +1,7 @@
 #include "platform/model/core/NamedCollection.h"
 
+#include <unordered_set>
+
 #include "platform/model/core/TreeRoot.h"
 
 namespace Veltrane {
@@ -16,7 +18,16 @@ void NamedCollection::Add(Object* member)
 
 void NamedCollection::Add(const BaseCollection& members)
 {
-    for (int i = 0, n = members.GetSize(); i < n; ++i) Add(members.GetAt(i));
+    // One pass with a set of the present members, so that adding many costs linear time.
+    std::unordered_set<uint32_t> present;
+    present.reserve(size_t(members_.GetSize() + members.GetSize()));
+    for (const OIV& r : members_) present.insert(r.GetObjectNumber());
+    for (int i = 0, n = members.GetSize(); i < n; ++i) {
+        Object* member = members.GetAt(i);
+        if (!member || member == this) continue;
+        const OIV ref(member);
+        if (present.insert(ref.GetObjectNumber()).second) members_.Add(ref);
+    }
 }
 
 bool NamedCollection::Remove(const Object* member)
