@@ -2,7 +2,7 @@
 // A document holding a synthetic system, with its atoms in tree order, for the benchmarks.
 #include <vector>
 
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 namespace Bench {
 

@@ -24,8 +24,8 @@
 #include "platform/import_export/PdbReader.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/TreeRoot.h"
-#include "tests/support/Fixtures.h"
-#include "tests/support/ImportFixtures.h"
+#include "fixtures/Fixtures.h"
+#include "fixtures/ImportFixtures.h"
 
 using namespace Veltrane;
 

@@ -9,7 +9,7 @@
 #include "document/CmdFitView.h"
 #include "platform/model/core/Iterators.h"
 #include "selection/CmdSelect.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using namespace Veltrane_Commands;

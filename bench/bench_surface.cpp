@@ -11,7 +11,7 @@
 #include "platform/model/surfaces/SolidSurface.h"
 #include "platform/model/surfaces/SurfaceBuilder.h"
 #include "surfaces/CmdSurface.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using namespace Veltrane_Commands;

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <vector>
 
+#include "framework/detail/CommandSupport.h"
 #include "document/CmdIsosurfaceCenter.h"
 #include "platform/graphics/DisplayList3D.h"
 #include "platform/model/core/ChemDoc.h"
@@ -12,7 +13,6 @@
 #include "platform/model/core/Geometric.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/TreeRoot.h"
-#include "platform/model/core/TreeWalk.h"
 
 namespace Veltrane_Commands {
 
@@ -31,12 +31,11 @@ using Veltrane::TreeRoot;
 
 namespace {
 
-TreeRoot* RootOf(ChemDoc* doc) { return doc ? doc->GetTreeRoot() : nullptr; }
 
 // The extents of the tree (or of its selection), drawn for reading back.
 void DrawExtents(ChemDoc* doc, DisplayList3D& list, bool selectedOnly)
 {
-    if (TreeRoot* root = RootOf(doc)) root->DisplayAllExtents(list, selectedOnly);
+    if (TreeRoot* root = detail::RootOf(doc)) root->DisplayAllExtents(list, selectedOnly);
 }
 
 int BoxFromList(const ChemDoc* doc, const DisplayList3D& list, Point3d& min, Point3d& max, Point3d& centre)
@@ -173,7 +172,7 @@ bool CmdFitView::IsUndoable() const { return true; }
 
 bool CmdFitView::IsSuitable(const ChemDoc* doc) const
 {
-    const TreeRoot* root = doc ? doc->GetTreeRoot() : nullptr;
+    const TreeRoot* root = detail::RootOf(doc);
     return root && root->CheckAnyExist(1, TreeRoot::NoLimit, 0);
 }
 
@@ -217,7 +216,7 @@ void CmdFitView::FitToScreen(ChemDoc* doc, TreeRoot* root, bool selected3d, bool
 
 bool CmdFitView::Do(ChemDoc* doc)
 {
-    TreeRoot* root = RootOf(doc);
+    TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
     bool selected3d = false, selected2d = false;
     if (!ignoreSelection_) FindSelectedKinds(root, selected3d, selected2d);

@@ -2,3 +2,5 @@
 // The public headers of the document family.
 #include "document/CmdFitView.h"
 #include "document/CmdIsosurfaceCenter.h"
+#include "document/CmdDelete.h"
+#include "document/CmdGroup.h"

@@ -14,7 +14,7 @@
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/TreeRoot.h"
 
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 namespace {
 

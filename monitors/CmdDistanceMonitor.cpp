@@ -4,7 +4,6 @@
 
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/Filters.h"
-#include "platform/model/core/Iterators.h"
 #include "platform/model/molecules/Molecule.h"
 #include "platform/model/annotation/Monitors.h"
 #include "platform/model/core/TreeRoot.h"
@@ -27,36 +26,14 @@ int32_t angleCounter = 1;
 int32_t dihedralCounter = 1;
 int32_t torsionCounter = 1;
 
-// Whether an object of `type` is selected or lies under a selected object, leaving out objects
-// in hidden molecules.
-bool SelectionReaches(const TreeRoot& root, uint16_t type)
-{
-    for (const TreeNode* node = root.NextInTree(&root); node; node = node->NextInTree(&root)) {
-        if (!node->IsSelected() || TreeRoot::IsInHiddenMolecule(node)) continue;
-        if (node->IsA(type)) return true;
-        Veltrane::DescendentIterator below(node, type);
-        while (Object* object = below.GetNext())
-            if (!TreeRoot::IsInHiddenMolecule(object)) return true;
-    }
-    return false;
-}
-
-// Whether the applicable objects of `type` number at most `max`. Something is selected here, so
-// a type the selection does not reach has none: the model's applicable count would instead fall
-// back to every object of the type, and two selected atoms would count every bond.
-bool ApplicableWithin(const TreeRoot& root, uint16_t type, int max)
-{
-    return !SelectionReaches(root, type) || root.CheckTypeApplicable(type, 0, max, 0);
-}
-
 // The root of `doc` when something is selected and the applicable bonds and atoms are within
 // the bounds; null otherwise.
 const TreeRoot* RootWithinCounts(const ChemDoc* doc, int maxBonds, int maxAtoms)
 {
     const TreeRoot* root = doc ? doc->GetTreeRoot() : nullptr;
     if (!root || !root->CheckAnySelected(1, TreeRoot::NoLimit, 0)) return nullptr;
-    if (!ApplicableWithin(*root, Veltrane::Bond::classType, maxBonds)) return nullptr;
-    if (!ApplicableWithin(*root, Veltrane::Atom::classType, maxAtoms)) return nullptr;
+    if (!root->CheckTypeApplicable(Veltrane::Bond::classType, 0, maxBonds, 0)) return nullptr;
+    if (!root->CheckTypeApplicable(Veltrane::Atom::classType, 0, maxAtoms, 0)) return nullptr;
     return root;
 }
 

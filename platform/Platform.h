@@ -34,7 +34,6 @@
 #include "platform/geometry/NComponentVolume.h"
 #include "platform/graphics/DisplayList3D.h"
 #include "platform/model/surfaces/Surfaces.h"
-#include "platform/model/core/TreeWalk.h"
 #include "platform/model/presentation/ColorSchemes.h"
 #include "platform/model/core/PropertyUtils.h"
 #include "platform/model/core/TreeQueries.h"
@@ -51,3 +50,10 @@
 #include "platform/model/surfaces/SurfaceBuilder.h"
 #include "platform/model/surfaces/SurfaceColorSchemes.h"
 #include "platform/model/surfaces/VolumeWrapper.h"
+// ---- Visibility, filtered selection and conformers ----
+#include "platform/geometry/CellList.h"
+#include "platform/model/core/Enumerators.h"
+#include "platform/model/core/SortedOIVArray.h"
+#include "platform/model/conformations/Conformer.h"
+// ---- Tree editing: queries ----
+#include "platform/model/queries/Queries.h"

@@ -3,7 +3,7 @@
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/Object.h"
 #include "platform/model/core/TreeRoot.h"
-#include "platform/model/core/TreeWalk.h"
+#include "platform/model/core/Iterators.h"
 
 namespace Veltrane_Commands::detail {
 

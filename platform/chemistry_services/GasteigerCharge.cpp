@@ -7,7 +7,7 @@
 #include <GraphMol/PartialCharges/GasteigerCharges.h>
 #include <GraphMol/RWMol.h>
 
-#include "platform/chemistry_services/RDKitAdapter.h"
+#include "platform/chemistry_services/detail/RDKitAdapter.h"
 #include "platform/model/molecules/Molecule.h"
 
 namespace Veltrane {

@@ -6,7 +6,7 @@
 #include <GraphMol/SanitException.h>
 #include <RDGeneral/RDLog.h>
 
-#include "platform/chemistry_services/RDKitAdapter.h"
+#include "platform/chemistry_services/detail/RDKitAdapter.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/molecules/Molecule.h"
 

@@ -182,6 +182,12 @@ Ostrel::ObjectId GetAbstractParentId(const Ostrel::ObjectId& id)
     return parent ? parent->GetObjectId() : Ostrel::ObjectId();
 }
 
+bool DeleteObject(const Ostrel::ObjectId& id)
+{
+    ObjectDatabase* db = id.IsOffline() ? DatabaseOf(id) : nullptr;
+    return db && db->RemoveObject(id);
+}
+
 bool LockObjectVisibility(const Ostrel::ObjectId& id)
 {
     OfflineRecord* record = RecordOf(id);
@@ -194,6 +200,35 @@ bool UnlockObjectVisibility(const Ostrel::ObjectId& id)
     OfflineRecord* record = RecordOf(id);
     if (record) record->visibilityLocked = false;
     return record != nullptr;
+}
+
+namespace {
+// Hands the ids of the records that `keep` accepts to the chooser until it stops. The ids are
+// taken first, so that a chooser may change the records.
+template <class Keep>
+int ChooseRecords(const Ostrel::ObjectId& rootId, IObjectChooser& chooser, Keep keep)
+{
+    std::vector<Ostrel::ObjectId> ids;
+    ForEachRecord(rootId, [&](const OfflineRecord& r) {
+        if (keep(r)) ids.push_back(r.id);
+    });
+    int given = 0;
+    for (const Ostrel::ObjectId& id : ids) {
+        ++given;
+        if (!chooser.Choose(id)) break;
+    }
+    return given;
+}
+} // namespace
+
+int ChooseOfflineableObjectIds(const Ostrel::ObjectId& rootId, const IObjectIdFilter& filter, IObjectChooser& chooser)
+{
+    return ChooseRecords(rootId, chooser, [&](const OfflineRecord& r) { return filter.Accept(r.id); });
+}
+
+int ChooseSelectedOfflineObjectIds(const Ostrel::ObjectId& rootId, IObjectChooser& chooser)
+{
+    return ChooseRecords(rootId, chooser, [](const OfflineRecord& r) { return r.selected; });
 }
 
 int PropertyDatabaseUtilities::GetOfflineableParents(const Ostrel::ObjectId& rootId, ObjectIdList& out)

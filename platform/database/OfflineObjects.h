@@ -32,8 +32,34 @@ int GetDeselectedOfflineObjectIds(const Ostrel::ObjectId& rootId, ObjectIdList& 
 // Record fields.
 CString GetOfflineObjectLabel(const Ostrel::ObjectId& id);
 Ostrel::ObjectId GetAbstractParentId(const Ostrel::ObjectId& id);
+// Deletes an offline record with its offline descendants; false when the id names no record.
+bool DeleteObject(const Ostrel::ObjectId& id);
 bool LockObjectVisibility(const Ostrel::ObjectId& id);
 bool UnlockObjectVisibility(const Ostrel::ObjectId& id);
+
+// Walks over offline ids: the chooser gets each id in database order and answers whether the
+// walk goes on.
+class IObjectChooser {
+public:
+    virtual ~IObjectChooser() = default;
+    virtual bool Choose(const Ostrel::ObjectId& id) = 0;
+};
+// Which ids an offline walk hands on.
+class IObjectIdFilter {
+public:
+    virtual ~IObjectIdFilter() = default;
+    virtual bool Accept(const Ostrel::ObjectId& id) const = 0;
+};
+// Passes the ids of offline objects.
+class OfflineObjectFilter : public IObjectIdFilter {
+public:
+    bool Accept(const Ostrel::ObjectId& id) const override { return id.IsOffline(); }
+};
+// The offlineable objects of the document of `rootId` (its offline records) that pass the
+// filter, handed to the chooser; returns how many it was given.
+int ChooseOfflineableObjectIds(const Ostrel::ObjectId& rootId, const IObjectIdFilter& filter, IObjectChooser& chooser);
+// The selected offline objects, handed to the chooser; returns how many it was given.
+int ChooseSelectedOfflineObjectIds(const Ostrel::ObjectId& rootId, IObjectChooser& chooser);
 
 // The relation between loaded objects and the offline objects below them.
 class PropertyDatabaseUtilities {

@@ -106,4 +106,41 @@ int TreePositionCollection::GetOstrelObjectIds(const Ostrel::ObjectId& rootId,
     return added;
 }
 
+TreePositionCollectionWithMap::TreePositionCollectionWithMap(const Ostrel::ObjectId& id) : TreePositionCollection(id)
+{
+    Index({id});
+}
+
+TreePositionCollectionWithMap::TreePositionCollectionWithMap(const Common::VectorInterface<Ostrel::ObjectId>& ids)
+    : TreePositionCollection(ids)
+{
+    std::vector<Ostrel::ObjectId> list;
+    list.reserve(size_t(std::max(0, ids.GetSize())));
+    for (int i = 0; i < ids.GetSize(); ++i) list.push_back(ids.GetAt(i));
+    Index(list);
+}
+
+TreePositionCollectionWithMap::TreePositionCollectionWithMap(const std::vector<Ostrel::ObjectId>& ids)
+    : TreePositionCollection(ids)
+{
+    Index(ids);
+}
+
+TreePositionCollectionWithMap::TreePositionCollectionWithMap(const std::set<Ostrel::ObjectId>& ids)
+    : TreePositionCollection(ids)
+{
+    Index(std::vector<Ostrel::ObjectId>(ids.begin(), ids.end()));
+}
+
+void TreePositionCollectionWithMap::Index(const std::vector<Ostrel::ObjectId>& ids)
+{
+    for (size_t i = 0; i < ids.size(); ++i) indexOf_.emplace(ids[i], int(i));
+}
+
+int TreePositionCollectionWithMap::FindIndex(const Ostrel::ObjectId& id) const
+{
+    const auto it = indexOf_.find(id);
+    return it == indexOf_.end() ? -1 : it->second;
+}
+
 } // namespace OstrelDatabase

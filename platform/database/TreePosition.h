@@ -7,6 +7,7 @@
 // the object reached so far. It is resolved against a root id on every use; a step whose index
 // is gone or whose class type differs resolves to nothing.
 #include <cstdint>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -67,6 +68,26 @@ public:
 
 private:
     std::vector<TreePosition> positions_;
+};
+
+// Positions together with the ids they were built from: FindIndex answers, for one of those
+// ids, where it stands in the collection.
+class TreePositionCollectionWithMap : public TreePositionCollection {
+public:
+    TreePositionCollectionWithMap() = default;
+    explicit TreePositionCollectionWithMap(const Ostrel::ObjectId& id);
+    explicit TreePositionCollectionWithMap(const Common::VectorInterface<Ostrel::ObjectId>& ids);
+    explicit TreePositionCollectionWithMap(const std::vector<Ostrel::ObjectId>& ids);
+    explicit TreePositionCollectionWithMap(const std::set<Ostrel::ObjectId>& ids);
+
+    // The index of the position built from `id`, or -1.
+    int FindIndex(const Ostrel::ObjectId& id) const;
+
+    bool operator==(const TreePositionCollectionWithMap& other) const = default;
+
+private:
+    void Index(const std::vector<Ostrel::ObjectId>& ids);
+    std::map<Ostrel::ObjectId, int> indexOf_;
 };
 
 } // namespace OstrelDatabase

@@ -1,5 +1,6 @@
 #include "platform/import_export/Importer.h"
 
+#include "platform/import_export/detail/BoundedInput.h"
 #include "platform/import_export/MoleculeIO.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/TreeRoot.h"
@@ -16,6 +17,9 @@ struct Preferences {
     int dnaRnaAtomDisplayStyle = 1;
     int atomColorScheme = 0;
     bool createAnimation = false;
+    ULONGLONG inputLimit = ImportExport::kDefaultInputLimit;
+    int embeddingAttempts = 200;
+    double embeddingSeconds = 10.0;
 };
 
 Preferences& ThePreferences()
@@ -51,7 +55,12 @@ bool Importer::ImportDocument(ChemDoc& doc, CArchive& archive, Common::IProgress
             return false;
         }
     }
-    const std::string text = archive.ReadToEnd();
+    std::string text;
+    CString failure;
+    if (!ImportExport::ReadBounded(archive, GetInputLimit(), text, failure)) {
+        errorMessage_ = source + ": " + failure;
+        return false;
+    }
     CString type = fileType_;
     if (type.IsEmpty()) type = MoleculeIO::DetermineFileType(source);
     if (type.IsEmpty()) type = MoleculeIO::DetectFileType(text);
@@ -75,6 +84,12 @@ void Importer::SetDnaRnaDisplayStyle(int style) { ThePreferences().dnaRnaDisplay
 void Importer::SetDnaRnaAtomDisplayStyle(int style) { ThePreferences().dnaRnaAtomDisplayStyle = style; }
 void Importer::SetAtomColorScheme(int scheme) { ThePreferences().atomColorScheme = scheme; }
 void Importer::SetCreateAnimation(bool create) { ThePreferences().createAnimation = create; }
+ULONGLONG Importer::GetInputLimit() { return ThePreferences().inputLimit; }
+void Importer::SetInputLimit(ULONGLONG bytes) { ThePreferences().inputLimit = bytes; }
+int Importer::GetEmbeddingAttempts() { return ThePreferences().embeddingAttempts; }
+void Importer::SetEmbeddingAttempts(int attempts) { ThePreferences().embeddingAttempts = attempts; }
+double Importer::GetEmbeddingSeconds() { return ThePreferences().embeddingSeconds; }
+void Importer::SetEmbeddingSeconds(double seconds) { ThePreferences().embeddingSeconds = seconds; }
 void Importer::RestoreDefaultPreferences() { ThePreferences() = Preferences(); }
 
 } // namespace Veltrane

@@ -58,6 +58,15 @@ public:
     // 0 by element, 1 carbons only, 2 by molecule, 3 by chain.
     static int GetAtomColorScheme();
     static bool GetCreateAnimation();
+    // The most one read takes in, in bytes (default 2 GiB): larger data is refused unread.
+    static ULONGLONG GetInputLimit();
+    static void SetInputLimit(ULONGLONG bytes);
+    // The bound on giving SMILES 3D coordinates: at most this many embedding attempts
+    // (default 200) and this many seconds (default 10); past either the read fails.
+    static int GetEmbeddingAttempts();
+    static void SetEmbeddingAttempts(int attempts);
+    static double GetEmbeddingSeconds();
+    static void SetEmbeddingSeconds(double seconds);
     static void SetAtomDisplayStyle(int style);
     static void SetProteinDisplayStyle(int style);
     static void SetProteinAtomDisplayStyle(int style);

@@ -2,9 +2,9 @@
 // "$$$$" lines; the data fields after a record's "M  END" become text properties.
 #include <GraphMol/FileParsers/FileParsers.h>
 
-#include "platform/import_export/RecordChecks.h"
-#include "platform/import_export/TextLines.h"
-#include "platform/import_export/ToolkitConversion.h"
+#include "platform/import_export/detail/RecordChecks.h"
+#include "platform/import_export/detail/TextLines.h"
+#include "platform/import_export/detail/ToolkitConversion.h"
 
 namespace Veltrane::ImportExport {
 

@@ -2,9 +2,12 @@
 
 #include <cctype>
 #include <cstring>
+#include <exception>
+#include <new>
 
-#include "platform/import_export/StructureReaders.h"
-#include "platform/import_export/TextLines.h"
+#include "platform/import_export/detail/BoundedInput.h"
+#include "platform/import_export/detail/StructureReaders.h"
+#include "platform/import_export/detail/TextLines.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/TreeRoot.h"
 
@@ -35,18 +38,6 @@ CString TitleOf(const CString& source)
     const int dot = name.ReverseFind('.');
     if (dot > 0) name = name.Left(dot);
     return name.IsEmpty() ? CString("Molecule") : name;
-}
-
-std::string ReadRestOfFile(CFile& file)
-{
-    std::string text;
-    char chunk[1 << 16];
-    for (;;) {
-        const UINT n = file.Read(chunk, UINT(sizeof(chunk)));
-        if (n == 0) break;
-        text.append(chunk, n);
-    }
-    return text;
 }
 
 bool IsSmilesCharacter(char c)
@@ -127,7 +118,21 @@ bool MoleculeIO::ImportText(TreeNode* parent, const std::string& text, const CSt
     if (monitor) monitor->BeginTask(L"Reading molecules", false);
     MoleculeList molecules;
     CString what;
-    if (!reader(text, context, molecules, what)) return Fail(sourceName, what);
+    bool read = false;
+    // Nothing the toolkits or the standard library throw leaves the reader: each becomes its message.
+    try {
+        read = reader(text, context, molecules, what);
+    } catch (const std::bad_alloc&) {
+        what = "not enough memory to read the data";
+    } catch (const std::exception& e) {
+        what = CString("the data could not be read (") + e.what() + ")";
+    } catch (...) {
+        what = "the data could not be read";
+    }
+    if (!read) {
+        molecules.clear();
+        return Fail(sourceName, what);
+    }
     // Everything was read: move it in, in file order.
     if (TreeRoot* root = parent->GetRoot()) {
         size_t nodes = 0;
@@ -151,7 +156,12 @@ bool MoleculeIO::ImportMol(ChemDoc* doc, CArchive& archive, const CString& fileT
         moleculesRead_ = 0;
         return Fail(source, "there is no document to read into");
     }
-    const std::string text = archive.ReadToEnd();
+    std::string text;
+    CString failure;
+    if (!ImportExport::ReadBounded(archive, ImportExport::InputLimit(), text, failure)) {
+        moleculesRead_ = 0;
+        return Fail(source, failure);
+    }
     return ImportText(root, text, fileType, source, monitor);
 }
 
@@ -163,7 +173,12 @@ bool MoleculeIO::ImportMol(ChemDoc* doc, CFile& file, Common::IProgressMonitor* 
         moleculesRead_ = 0;
         return Fail(source, "there is no document to read into");
     }
-    const std::string text = ReadRestOfFile(file);
+    std::string text;
+    CString failure;
+    if (!ImportExport::ReadBounded(file, ImportExport::InputLimit(), text, failure)) {
+        moleculesRead_ = 0;
+        return Fail(source, failure);
+    }
     const CString type = DetectFileType(text);
     if (type.IsEmpty()) {
         moleculesRead_ = 0;
@@ -174,23 +189,29 @@ bool MoleculeIO::ImportMol(ChemDoc* doc, CFile& file, Common::IProgressMonitor* 
 
 bool MoleculeIO::ImportFile(ChemDoc* doc, const CString& path, Common::IProgressMonitor* monitor)
 {
+    moleculesRead_ = 0;
+    TreeNode* root = doc ? doc->GetTreeRoot() : nullptr;
+    if (!root) return Fail(path, "there is no document to read into");
     try {
         CFile file(path, CFile::modeRead | CFile::shareDenyNone);
+        std::string text;
+        CString failure;
+        if (!ImportExport::ReadBounded(file, ImportExport::InputLimit(), text, failure)) return Fail(path, failure);
         const CString type = DetermineFileType(path);
         if (!type.IsEmpty()) {
-            bool ok = false;
-            {
-                CArchive archive(&file, CArchive::load, 4096);
-                ok = ImportMol(doc, archive, type, monitor);
-            }
-            if (ok) return true;
+            if (ImportText(root, text, type, path, monitor)) return true;
             const CString typedMessage = errorMessage_;
-            file.SeekToBegin();
-            if (ImportMol(doc, file, monitor)) return true;
+            const CString detected = DetectFileType(text);
+            if (!detected.IsEmpty() && detected != CanonicalFileType(type) &&
+                ImportText(root, text, detected, path, monitor))
+                return true;
             errorMessage_ = typedMessage;
             return false;
         }
-        return ImportMol(doc, file, monitor);
+        const CString detected = DetectFileType(text);
+        if (detected.IsEmpty())
+            return Fail(path, ImportExport::IsBlank(text) ? "the file is empty" : "the format of the data is not recognised");
+        return ImportText(root, text, detected, path, monitor);
     } catch (const CException& e) {
         moleculesRead_ = 0;
         errorMessage_ = CString(e.ErrorText());

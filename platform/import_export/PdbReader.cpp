@@ -15,7 +15,7 @@
 // not exist. Blank lines are skipped; a model open at the end of the text (or at END) is
 // closed there; ENDMDL without MODEL closes the atoms above it as a model.
 #include "platform/import_export/PdbReader.h"
-#include "platform/import_export/StructureReaders.h"
+#include "platform/import_export/detail/StructureReaders.h"
 
 #include <algorithm>
 #include <charconv>
@@ -25,8 +25,9 @@
 
 #include <gemmi/pdb.hpp>
 
-#include "platform/import_export/PdbBonds.h"
-#include "platform/import_export/TextLines.h"
+#include "platform/import_export/detail/PdbBonds.h"
+#include "platform/import_export/detail/TextFields.h"
+#include "platform/import_export/detail/TextLines.h"
 #include "platform/model/core/Collections.h"
 #include "platform/model/core/NamedCollection.h"
 #include "platform/model/molecules/SecondaryStructure.h"
@@ -34,8 +35,6 @@
 namespace Veltrane::ImportExport {
 
 namespace {
-
-constexpr double kCoordinateLimit = 1.0e6;
 
 enum class ResidueKind { Other, AminoAcid, Nucleotide };
 
@@ -91,7 +90,7 @@ Coordinate CheckCoordinate(std::string_view field)
         return lower == "nan" || lower == "inf" || lower == "infinity" ? Coordinate::NotFinite : Coordinate::NotNumber;
     }
     if (at == digits.size()) {
-        const uint64_t limit = uint64_t(kCoordinateLimit);
+        const uint64_t limit = uint64_t(kMaxCoordinate);
         return integer > limit || (integer == limit && nonzeroFraction) ? Coordinate::TooLarge : Coordinate::Good;
     }
     if (digits[at] != 'e' && digits[at] != 'E') return Coordinate::NotNumber;
@@ -104,7 +103,7 @@ Coordinate CheckCoordinate(std::string_view field)
         return digits.find("e-") != std::string_view::npos || digits.find("E-") != std::string_view::npos ? Coordinate::Good
                                                                                                           : Coordinate::TooLarge;
     if (result.ec != std::errc()) return Coordinate::NotNumber;
-    return std::abs(value) > kCoordinateLimit ? Coordinate::TooLarge : Coordinate::Good;
+    return std::abs(value) > kMaxCoordinate ? Coordinate::TooLarge : Coordinate::Good;
 }
 
 // An integer field: blank (0), a decimal number, or a hybrid-36 number (as gemmi reads it,

@@ -6,8 +6,8 @@
 #include <GraphMol/MolOps.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>
 
-#include "platform/import_export/TextLines.h"
-#include "platform/import_export/ToolkitConversion.h"
+#include "platform/import_export/detail/TextLines.h"
+#include "platform/import_export/detail/ToolkitConversion.h"
 
 namespace Veltrane::ImportExport {
 

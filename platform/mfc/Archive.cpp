@@ -4,7 +4,9 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 static_assert(std::endian::native == std::endian::little, "archives store values in the host's little-endian order");
 
@@ -40,6 +42,27 @@ const char* OpenMode(UINT flags, bool& retryCreate)
         retryCreate = true;
     }
     return "r+b";
+}
+
+// fopen(path, "rb") without the wait for a writer that opening a FIFO brings.
+std::FILE* OpenForReading(const char* path)
+{
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return nullptr;
+    }
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return f;
 }
 
 CString NameAfterSlash(const CString& path)
@@ -79,7 +102,7 @@ bool CFile::Open(const char* fileName, UINT openFlags, CFileException* error)
     bool retryCreate = false;
     const char* mode = OpenMode(openFlags, retryCreate);
     errno = 0;
-    std::FILE* f = std::fopen(path_, mode);
+    std::FILE* f = (openFlags & 0x3) == modeRead ? OpenForReading(path_) : std::fopen(path_, mode);
     if (!f && retryCreate && errno == ENOENT) f = std::fopen(path_, "w+b");
     if (!f) return fail(CauseFromErrno(errno), errno);
     struct stat info;
@@ -124,6 +147,12 @@ ULONGLONG CFile::GetLength() const
     struct stat info;
     if (fstat(fileno(file_), &info) != 0) ThrowError(CFileException::genericException);
     return ULONGLONG(info.st_size);
+}
+
+bool CFile::HasKnownLength() const
+{
+    struct stat info;
+    return file_ && fstat(fileno(file_), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 ULONGLONG CFile::GetPosition() const
@@ -351,6 +380,33 @@ std::string CArchive::ReadToEnd()
         text.append(chunk.data(), n);
     }
     return text;
+}
+
+bool CArchive::ReadToEnd(std::string& text, ULONGLONG limit)
+{
+    RequireLoading();
+    text.clear();
+    const size_t buffered = end_ - begin_;
+    if (buffered > limit) {
+        text.assign(buffer_.data() + begin_, size_t(limit));
+        begin_ += size_t(limit);
+        return false;
+    }
+    text.assign(buffer_.data() + begin_, buffered);
+    begin_ = end_ = 0;
+    std::vector<char> chunk(size_t(1) << 16);
+    for (;;) {
+        const ULONGLONG room = limit - text.size();
+        // One byte past the limit tells a text of exactly `limit` bytes from a longer one.
+        const UINT want = UINT(std::min<ULONGLONG>(chunk.size(), room + 1));
+        const UINT n = file_->Read(chunk.data(), want);
+        if (n == 0) return true;
+        if (n > room) {
+            text.append(chunk.data(), size_t(room));
+            return false;
+        }
+        text.append(chunk.data(), n);
+    }
 }
 
 void CArchive::Write(const void* buffer, UINT count)

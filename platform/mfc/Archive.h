@@ -40,7 +40,8 @@ public:
     CFile& operator=(const CFile&) = delete;
     ~CFile() override;
 
-    // Opens the file; on failure fills `error` (when given) and returns false.
+    // Opens the file; on failure fills `error` (when given) and returns false. Opening for
+    // reading never waits: a FIFO without a writer opens at once (and reads as empty).
     virtual bool Open(const char* fileName, UINT openFlags, CFileException* error = nullptr);
     // Reads up to `count` bytes; fewer only at the end of the file.
     virtual UINT Read(void* buffer, UINT count);
@@ -51,6 +52,9 @@ public:
     ULONGLONG SeekToEnd() { return Seek(0, end); }
     virtual ULONGLONG GetLength() const;
     virtual ULONGLONG GetPosition() const;
+    // Whether the data has a length known before it is read: a regular file or memory, not a
+    // device, FIFO or socket (which may never end).
+    virtual bool HasKnownLength() const;
     virtual void Flush();
     virtual void Close();
     // Closes without throwing.
@@ -99,6 +103,7 @@ public:
     ULONGLONG Seek(LONGLONG offset, UINT from) override;
     ULONGLONG GetLength() const override { return size_; }
     ULONGLONG GetPosition() const override { return position_; }
+    bool HasKnownLength() const override { return true; }
     void Flush() override {}
     void Close() override;
     void Abort() override { Close(); }
@@ -140,6 +145,9 @@ public:
     void WriteString(const char* text);
     // Everything from the present position to the end of the data.
     std::string ReadToEnd();
+    // The same, but at most `limit` bytes: false (with the first `limit` bytes in `text`) when
+    // the data goes on past them.
+    bool ReadToEnd(std::string& text, ULONGLONG limit);
     void Flush();
     void Close();
     void Abort();

@@ -9,7 +9,7 @@
 #include "coloring/ColorSchemeLists.h"
 #include "coloring/ColorSchemeNames.h"
 #include "platform/model/presentation/ColorSchemes.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 namespace Coloring = Veltrane_Commands::Coloring;

@@ -11,7 +11,7 @@
 #include "platform/model/core/PropertyUtils.h"
 #include "platform/model/core/TreeQueries.h"
 #include "platform/utils/ColorMapParameters.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using Common::Color;

@@ -5,7 +5,7 @@
 
 #include "document/CmdIsosurfaceCenter.h"
 #include "platform/model/surfaces/Surfaces.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using namespace Veltrane_Commands;

@@ -5,7 +5,7 @@
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/molecules/Molecule.h"
 #include "platform/model/core/TreeRoot.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using Veltrane_Commands::CmdSketch;

@@ -8,7 +8,7 @@
 #include "platform/model/molecules/Molecule.h"
 #include "platform/model/molecules/StructureEditing.h"
 #include "platform/model/core/TreeRoot.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using Geometry::Point3d;

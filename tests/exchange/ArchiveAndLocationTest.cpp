@@ -6,8 +6,8 @@
 
 #include "platform/import_export/URLHandler.h"
 #include "platform/mfc/Archive.h"
-#include "tests/support/Fixtures.h"
-#include "tests/support/ImportFixtures.h"
+#include "fixtures/Fixtures.h"
+#include "fixtures/ImportFixtures.h"
 
 using Veltrane::CURLHandler;
 using Veltrane::CURLParser;

@@ -13,8 +13,8 @@
 #include "platform/model/molecules/Molecule.h"
 #include "platform/model/surfaces/SolidSurface.h"
 #include "platform/model/core/TreeRoot.h"
-#include "tests/support/Fixtures.h"
-#include "tests/support/ImportFixtures.h"
+#include "fixtures/Fixtures.h"
+#include "fixtures/ImportFixtures.h"
 
 using namespace Veltrane;
 using Veltrane_Commands::CmdImport;

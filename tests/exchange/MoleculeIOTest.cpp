@@ -11,8 +11,8 @@
 #include "platform/model/core/NamedCollection.h"
 #include "platform/model/molecules/SecondaryStructure.h"
 #include "platform/model/core/TreeRoot.h"
-#include "tests/support/Fixtures.h"
-#include "tests/support/ImportFixtures.h"
+#include "fixtures/Fixtures.h"
+#include "fixtures/ImportFixtures.h"
 
 using namespace Veltrane;
 using Geometry::Point3d;

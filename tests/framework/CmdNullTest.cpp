@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/CmdEvent.h"
 #include "framework/CmdNull.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/TreeRoot.h"

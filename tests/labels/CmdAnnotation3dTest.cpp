@@ -7,7 +7,7 @@
 #include "labels/Pointer3dUtils.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/annotation/Labels.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using namespace Veltrane_Commands;

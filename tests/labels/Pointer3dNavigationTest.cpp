@@ -9,7 +9,7 @@
 #include "platform/model/core/Iterators.h"
 #include "platform/model/annotation/Labels.h"
 #include "platform/model/surfaces/Surfaces.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using namespace Veltrane_Commands;

@@ -3,7 +3,7 @@
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/NamedCollection.h"
 #include "platform/model/core/OIV.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using Fixtures::AtomsOf;
@@ -132,6 +132,30 @@ TEST_F(TreeFixture, ApplicableObjectsAreTheSelectionOrEverything)
     root->UnSelect(true);
     EXPECT_TRUE(root->CheckTypeApplicable(Atom::classType, 12, 12, 0));
     EXPECT_TRUE(root->CheckTypeApplicable(Atom::classType, 15, 15, 1));
+}
+
+// Something selected: only what the selection reaches applies, even when that is nothing.
+TEST_F(TreeFixture, ASelectionThatReachesNoObjectOfTheTypeGivesNone)
+{
+    Molecule* water = Fixtures::AddWater(doc);
+    Molecule* benzene = Fixtures::AddBenzene(doc);
+    Fixtures::FindAtom(benzene, "C1")->Select(false);
+    Fixtures::FindAtom(benzene, "C2")->Select(false);
+    EXPECT_EQ(root->GetApplicableCount(Bond::classType), 0);   // two atoms, no bond
+    EXPECT_TRUE(root->CheckTypeApplicable(Bond::classType, 0, 0, 0));
+    EXPECT_EQ(root->GetApplicableCount(Atom::classType), 2);
+    EXPECT_EQ(root->GetApplicableCount(Molecule::classType), 0);
+    OrdCollection bonds;
+    root->GetApplicableObjects(bonds, FilterType(Bond::classType), false, 0);
+    EXPECT_TRUE(bonds.IsEmpty());
+
+    // A selection inside a hidden molecule still counts as a selection under behaviour 0.
+    root->UnSelect(true);
+    water->SetInvisible(true);
+    Fixtures::FindAtom(water, "O")->Select(false);
+    EXPECT_EQ(root->GetApplicableCount(Atom::classType, 0), 0);
+    EXPECT_EQ(root->GetApplicableCount(Atom::classType, 1), 1);
+    EXPECT_FALSE(root->CheckAnyApplicable(1, TreeRoot::NoLimit, 0));
 }
 
 TEST_F(TreeFixture, DeleteObjectsTakesSubtreesOnce)

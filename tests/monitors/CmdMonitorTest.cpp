@@ -5,7 +5,7 @@
 
 #include "monitors/CmdMonitor.h"
 #include "platform/model/annotation/Monitors.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using Veltrane_Commands::CmdMonitor;

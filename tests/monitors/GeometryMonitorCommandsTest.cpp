@@ -9,7 +9,7 @@
 
 #include "monitors/CmdDistanceMonitor.h"
 #include "platform/model/annotation/Monitors.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using namespace Veltrane_Commands;

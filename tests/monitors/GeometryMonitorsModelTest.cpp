@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/model/annotation/Monitors.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using Geometry::Point3d;

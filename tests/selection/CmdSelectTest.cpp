@@ -8,7 +8,7 @@
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/NamedCollection.h"
 #include "selection/CmdSelect.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using namespace Veltrane_Commands;

@@ -4,7 +4,7 @@
 #include "platform/database/OfflineObjects.h"
 #include "platform/database/TreePosition.h"
 #include "selection/CmdSelect.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using namespace Veltrane_Commands;

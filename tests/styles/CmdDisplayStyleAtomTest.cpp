@@ -13,7 +13,7 @@
 #include "platform/model/surfaces/SolidSurface.h"
 #include "styles/CmdDisplayStyleAtom.h"
 #include "styles/Styling.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using Veltrane_Commands::CmdDisplayStyleAtom;

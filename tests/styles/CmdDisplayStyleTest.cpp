@@ -7,7 +7,7 @@
 
 #include "platform/model/presentation/ColorSchemes.h"
 #include "styles/CmdDisplayStyle.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using Veltrane_Commands::CmdDisplayStyle;

@@ -11,8 +11,8 @@
 #include "platform/model/molecules/SecondaryStructure.h"
 #include "platform/model/core/TreeRoot.h"
 #include "styles/CmdImportApplyStyle.h"
-#include "tests/support/Fixtures.h"
-#include "tests/support/ImportFixtures.h"
+#include "fixtures/Fixtures.h"
+#include "fixtures/ImportFixtures.h"
 
 using namespace Veltrane;
 using Veltrane_Commands::ApplyImportStyleToRoots;

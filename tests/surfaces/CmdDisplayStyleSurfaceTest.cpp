@@ -10,7 +10,7 @@
 #include "platform/model/surfaces/SurfaceColorSchemes.h"
 #include "platform/model/core/TreeRoot.h"
 #include "styles/CmdDisplayStyleSurface.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using Veltrane_Commands::CmdDisplayStyleSurface;

@@ -9,7 +9,7 @@
 #include "platform/model/surfaces/SurfaceColorSchemes.h"
 #include "platform/model/core/TreeRoot.h"
 #include "surfaces/CmdSurface.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using Veltrane_Commands::CmdDisplayStyleSurface;

@@ -12,7 +12,7 @@
 #include "platform/model/surfaces/SurfaceColorSchemes.h"
 #include "platform/model/surfaces/Surfaces.h"
 #include "platform/model/surfaces/VolumeWrapper.h"
-#include "tests/support/Fixtures.h"
+#include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
 using Geometry::Point3d;

@@ -56,7 +56,7 @@ constexpr ClassEntry kClasses[] = {
     VELTRANE_ENTRY(PlaneObject, Geometric3d),
     VELTRANE_ENTRY(ConformationBase, TreeNode), VELTRANE_ENTRY(Conformation, ConformationBase),
     VELTRANE_ENTRY(Conformer, ConformationBase), VELTRANE_ENTRY(ConformerAtom, TreeNode),
-    VELTRANE_ENTRY(ConformerBond, TreeNode), VELTRANE_ENTRY(Animation, TreeNode),
+    VELTRANE_ENTRY(ConformerBond, TreeNode), VELTRANE_ENTRY(ConformerModel, TreeNode), VELTRANE_ENTRY(Animation, TreeNode),
     VELTRANE_ENTRY(Feature, Geometric3d), VELTRANE_ENTRY(AcceptorFeature, Feature),
     VELTRANE_ENTRY(DonorFeature, Feature), VELTRANE_ENTRY(RingAromaticFeature, Feature),
     VELTRANE_ENTRY(ShapeFeature, Feature), VELTRANE_ENTRY(PointObjectFeature, Feature),

@@ -30,6 +30,7 @@ enum : uint16_t {
     AngleFeature, DihedralFeature, QueryFeature, QueryBond,
     TwoDView, ProxyAtom, ProxyResidue, ProxyInteraction, ProxyPiBond,
     Query, QueryOp,
+    ConformerModel,
     Count
 };
 } // namespace ClassTypes

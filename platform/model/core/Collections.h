@@ -7,6 +7,7 @@
 
 namespace Veltrane {
 
+class Enumerator;
 class Filter;
 class OIDArray;
 
@@ -83,6 +84,8 @@ public:
     SetCollection& operator&=(const SetCollection& other);
     SetCollection& operator-=(const SetCollection& other);
     void ApplyFilter(const Filter& filter, FilterMode mode = KeepPassing);
+    // Hands every member, in order, to the enumerator (Enumerators.h); false when it stopped.
+    bool Enumerate(Enumerator& enumerator) const;
     OrdCollection ToOrdCollection() const;
     operator OrdCollection() const { return ToOrdCollection(); }
 

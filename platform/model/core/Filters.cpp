@@ -1,6 +1,11 @@
 #include "platform/model/core/Filters.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/common/StringLoader.h"
+#include "platform/model/core/Collections.h"
+#include "platform/model/core/Geometric.h"
 
 #include "platform/model/molecules/Molecule.h"
 #include "platform/model/core/Object.h"
@@ -61,6 +66,47 @@ bool FilterActive::DoTest(const Object* object) const
 }
 
 bool FilterLabel::DoTest(const Object* object) const { return CheckValue(object->GetLabel()); }
+
+bool FilterProperty::DoTest(const Object* object) const
+{
+    if (object->HasProperty(name_)) return !hasValue_ || CheckValue(object->GetPropertyAsString(name_));
+    // The name property (string resource NameId) of an object without one is its label, as
+    // offline objects are matched by it.
+    static const CString nameProperty(Common::ToSString(Common::StringLoader::Instance().GetString(Common::StringLoader::NameId)).c_str());
+    return name_ == nameProperty && !nameProperty.IsEmpty() && CheckValue(object->GetLabel());
+}
+
+namespace {
+std::shared_ptr<const Geometry::CellList> CentreCells(const std::vector<Geometry::Point3d>& points, double radius)
+{
+    const double cell = std::isfinite(radius) && radius > 0 ? radius : 0.0;
+    return std::make_shared<const Geometry::CellList>(points, cell);
+}
+} // namespace
+
+FilterRadius::FilterRadius(const BaseCollection& centres, double radius, int mode) : Filter(mode), radius_(radius)
+{
+    std::vector<Geometry::Point3d> points;
+    points.reserve(size_t(centres.GetSize()));
+    for (int i = 0, n = centres.GetSize(); i < n; ++i)
+        if (const Geometric* g = ModelCast<Geometric>(centres.GetAt(i))) points.push_back(g->GetXYZ());
+    centres_ = CentreCells(points, radius);
+}
+
+FilterRadius::FilterRadius(const std::vector<Geometry::Point3d>& centres, double radius, int mode)
+    : Filter(mode), centres_(CentreCells(centres, radius)), radius_(radius)
+{
+}
+
+bool FilterRadius::IsValidObject(const Object* object) const { return object && object->IsA(ClassTypes::Geometric); }
+
+bool FilterRadius::TestPosition(const Object* object) const
+{
+    const Geometric* g = ModelCast<Geometric>(object);
+    return g && centres_->AnyWithin(g->GetXYZ(), radius_);
+}
+
+bool FilterRadius::DoTest(const Object* object) const { return TestPosition(object); }
 
 bool FilterElement::DoTest(const Object* object) const
 {

@@ -3,11 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/geometry/CellList.h"
 #include "platform/mfc/CString.h"
 #include "platform/model/core/ClassTypes.h"
 
 namespace Veltrane {
 
+class BaseCollection;
 class Object;
 
 // A test on model objects. Mode 1 passes the objects that meet the test, mode 0 the others.
@@ -111,6 +113,52 @@ private:
     CString label_;
 };
 
+// By property: objects that have the named property (or, with a value, whose property reads as
+// that text). Names and values match exactly and case-sensitively.
+class FilterProperty : public Filter {
+public:
+    explicit FilterProperty(const CString& name, int mode = Pass) : Filter(mode), name_(name) {}
+    FilterProperty(const CString& name, const CString& value, int mode = Pass)
+        : Filter(mode), name_(name), value_(value), hasValue_(true)
+    {
+    }
+    Filter* Copy() const override { return new FilterProperty(*this); }
+    bool DoTest(const Object* object) const override;
+    // Whether a property text matches: any text without a value, else exactly the value.
+    bool CheckValue(const CString& text) const { return !hasValue_ || text == value_; }
+    const CString& GetPropertyName() const { return name_; }
+    bool HasValue() const { return hasValue_; }
+
+private:
+    CString name_, value_;
+    bool hasValue_ = false;
+};
+
+// By distance to a set of centres: an object passes the test when its position lies within the
+// radius (inclusive) of the nearest centre. Only objects with a position (Geometric) are valid:
+// containers and bonds pass in neither mode. The centres are the positions of the Geometric
+// members of the collection when the filter is made; they are kept in a cell list, shared by
+// copies, so a test costs the centres near the object, not all of them. A radius that is not a
+// number, or is below 0, matches nothing.
+class FilterRadius : public Filter {
+public:
+    FilterRadius(const BaseCollection& centres, double radius, int mode = Pass);
+    FilterRadius(const std::vector<Geometry::Point3d>& centres, double radius, int mode = Pass);
+    Filter* Copy() const override { return new FilterRadius(*this); }
+    bool DoTest(const Object* object) const override;
+    bool IsValidObject(const Object* object) const override;
+    double GetRadius() const { return radius_; }
+    size_t GetNumCentres() const { return centres_->GetSize(); }
+
+protected:
+    // The distance test on the object's own position.
+    bool TestPosition(const Object* object) const;
+
+private:
+    std::shared_ptr<const Geometry::CellList> centres_;
+    double radius_;
+};
+
 // ---- Structure editing ----
 // By element: atoms whose element type (atomic number) is the given one.
 class FilterElement : public Filter {
@@ -124,10 +172,11 @@ private:
     int elementType_;
 };
 
-// Two filters combined: op 0 is AND, 1 is OR.
+// Two filters combined: op 0 is AND, 1 is OR (each operand with its own mode).
 class FilterExpression : public Filter {
 public:
-    FilterExpression(const Filter& first, const Filter& second, int op = 0, int mode = Pass);
+    enum Operator { And = 0, Or = 1 };
+    FilterExpression(const Filter& first, const Filter& second, int op = And, int mode = Pass);
     FilterExpression(const FilterExpression& other);
     Filter* Copy() const override { return new FilterExpression(*this); }
     bool DoTest(const Object* object) const override;

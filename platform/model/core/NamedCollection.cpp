@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "platform/model/core/TreeRoot.h"
+#include "platform/model/core/Iterators.h"
 
 namespace Veltrane {
 
@@ -18,15 +19,13 @@ void NamedCollection::Add(Object* member)
 
 void NamedCollection::Add(const BaseCollection& members)
 {
-    // One pass with a set of the present members, so that adding many costs linear time.
-    std::unordered_set<uint32_t> present;
-    present.reserve(size_t(members_.GetSize() + members.GetSize()));
-    for (const OIV& r : members_) present.insert(r.GetObjectNumber());
+    // One pass with a set of the numbers held, so that adding n objects costs n, not n^2.
+    std::unordered_set<uint32_t> held;
+    held.reserve(size_t(members_.GetSize() + members.GetSize()));
+    for (const OIV& ref : members_) held.insert(ref.GetObjectNumber());
     for (int i = 0, n = members.GetSize(); i < n; ++i) {
         Object* member = members.GetAt(i);
-        if (!member || member == this) continue;
-        const OIV ref(member);
-        if (present.insert(ref.GetObjectNumber()).second) members_.Add(ref);
+        if (member && member != this && held.insert(member->GetOID()).second) members_.Add(member);
     }
 }
 
@@ -97,6 +96,27 @@ void NamedCollection::SetObjectInvisible(bool subtree)
 {
     SetInvisible(false);
     ForEachMemberNode(*this, [subtree](TreeNode* n) { n->SetInvisible(subtree); });
+}
+
+// ---------------------------------------------------------------- TreeRoot's groups
+
+NamedCollection* TreeRoot::FindNamedCollection(const CString& name) const
+{
+    for (TreeNode* child : GetChildren())
+        if (child->IsA(NamedCollection::classType) && child->GetLabel() == name) return static_cast<NamedCollection*>(child);
+    for (NamedCollection* group : Descendants<NamedCollection>(this))
+        if (group->GetLabel() == name) return group;
+    return nullptr;
+}
+
+NamedCollection* TreeRoot::CreateNamedCollection(const CString& name)
+{
+    OrdCollection selected;
+    GetSelectionSet(selected, FilterType(NamedCollection::classType, Filter::Block), 0, true);
+    if (selected.IsEmpty()) return nullptr;
+    auto* group = new NamedCollection(this, name);
+    group->Add(selected);
+    return group;
 }
 
 } // namespace Veltrane

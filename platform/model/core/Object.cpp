@@ -6,7 +6,7 @@
 
 #include "platform/model/core/Filters.h"
 #include "platform/model/core/TreeRoot.h"
-#include "platform/model/core/TreeWalk.h"
+#include "platform/model/core/Iterators.h"
 #include "platform/utils/StringUtils.h"
 
 namespace Veltrane {

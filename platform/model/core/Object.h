@@ -191,6 +191,11 @@ public:
     bool ReorderChildren(const std::vector<int>& newPositions);
     bool HasDescendent(uint16_t type) const;
     bool HasDescendent(const TreeNode* node) const;
+    // Deletes the nodes with their subtrees and every bond that has an end among them, in time
+    // linear in what goes plus the children of the parents they leave (never one sibling-array
+    // erase per node). Nodes under another listed node go with it; tree roots and nulls are
+    // skipped. Defined in TreeEditing.cpp.
+    static void DeleteSubtrees(const std::vector<TreeNode*>& nodes);
     int GetNumDescendents(uint16_t type) const;
     // Strictly above: a node is not its own ancestor.
     bool HasAncestor(uint16_t type) const;

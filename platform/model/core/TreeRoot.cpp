@@ -6,7 +6,6 @@
 #include "platform/database/ObjectDatabase.h"
 #include "platform/graphics/DisplayList3D.h"
 #include "platform/model/core/Geometric.h"
-#include "platform/model/core/TreeWalk.h"
 
 namespace Veltrane {
 
@@ -267,7 +266,7 @@ const std::vector<TreeNode*>& TreeRoot::ApplicableOfTypes(const FilterType& filt
     std::vector<bool> underSelection;
     ApplicableCounts counts = WalkApplicable(filter, behaviour, &all, &underSelection);
     memo.result.clear();
-    if (counts.anySelected && counts.chosen > 0) {
+    if (counts.anySelected) {
         memo.result.reserve(size_t(counts.chosen));
         for (size_t i = 0; i < all.size(); ++i)
             if (underSelection[i]) memo.result.push_back(all[i]);
@@ -292,7 +291,7 @@ void TreeRoot::GetApplicableObjects(BaseCollection& out, const Filter& filter, b
     std::vector<TreeNode*> all;
     std::vector<bool> underSelection;
     ApplicableCounts counts = WalkApplicable(filter, behaviour, &all, &underSelection);
-    const bool selectionOnly = counts.anySelected && counts.chosen > 0;
+    const bool selectionOnly = counts.anySelected;
     out.Reserve(size_t(out.GetSize()) + size_t(selectionOnly ? counts.chosen : counts.all));
     for (size_t i = 0; i < all.size(); ++i)
         if (!selectionOnly || underSelection[i]) out.Add(all[i]);

@@ -20,13 +20,15 @@ class DisplayList3D;
 namespace Veltrane {
 
 class Molecule;
+class NamedCollection;
 
 // The root of a document's object tree. It keeps the map from object number to object, answers
 // the count and set queries of the commands, and passes update hints to its observers.
 //
 // Applicable objects of a type: the objects of that type that are selected or lie under a
-// selected object; when there are none, every object of the type. Under behaviour 0 objects in
-// hidden molecules are left out, behaviour 1 takes them in.
+// selected object. Only when nothing at all is selected are they every object of the type, so a
+// selection that reaches no object of the type gives none (two selected atoms give no bonds).
+// Under behaviour 0 objects in hidden molecules are left out, behaviour 1 takes them in.
 class TreeRoot : public TreeNode {
     VELTRANE_MODEL_CLASS(TreeRoot)
 public:
@@ -64,6 +66,13 @@ public:
     void GetSelectionSet(BaseCollection& out, const std::vector<uint16_t>& types, int setType, bool = true) const;
     void GetSelectionSet(BaseCollection& out, const Filter& filter, int setType, bool = true) const;
     void GetUnselectedSet(BaseCollection& out, const std::vector<uint16_t>& types, int setType = 0, bool = true) const;
+    // ---- Visibility queries (TreeRootVisibility.cpp) ----
+    // The nodes of the types that are hidden (or shown), in tree order.
+    void GetInvisibleSet(BaseCollection& out, const std::vector<uint16_t>& types, int setType = 0, bool = true) const;
+    void GetVisibleSet(BaseCollection& out, uint16_t type, int setType = 0, bool = true) const;
+    // Visible nodes of the type; behaviour 0 leaves out those in hidden molecules.
+    int GetVisibleCount(uint16_t type, int behaviour = 0) const;
+    bool CheckAnyVisible(int behaviour = 0) const;
     bool IsAnySelected(bool = true) const;
     bool IsAnySelected(const Filter& filter, bool = true) const;
 
@@ -97,6 +106,13 @@ public:
         uint32_t object;
     };
     const std::vector<Announcement>& GetAnnouncements() const { return announcements_; }
+
+    // ---- Named groups (NamedCollection.cpp) ----
+    // The group with this label: among the root's children first, then anywhere in tree order.
+    NamedCollection* FindNamedCollection(const CString& name) const;
+    // A new group under the root holding the selected objects other than named groups, in
+    // selection order; null when nothing else is selected.
+    NamedCollection* CreateNamedCollection(const CString& name);
 
     // ---- Offline objects: the document's object database and the queries over it ----
     // The database of this tree's offline objects, created on first use; Find gives null

@@ -12,7 +12,7 @@ struct ElementRow {
 };
 const ElementRow kElements[] = {
     {0, "Du", "Dummy", 1.50f, 1.50f, 0xFF1493FFu},
-#include "platform/model/molecules/ElementTable.inc"
+#include "platform/model/molecules/detail/ElementTable.inc"
 };
 
 Common::Color FromRGBA(uint32_t v)

@@ -43,6 +43,9 @@ public:
     void SetAromatic(bool on) { aromatic_ = on; }
     // Whether `other` is reached from this object through bonds (itself included).
     bool IsInSameFragment(const Bondable* other) const;
+    // Whether the object belongs to a conformer model of its molecule that holds a conformer
+    // (platform/model/conformations/Conformer.cpp).
+    bool HasConformers() const;
 
     // Scratch slot of the platform's graph walks over bonds, one walk at a time: a walk takes a
     // new stamp and marks each object it reaches with it and an index of its own.
@@ -197,6 +200,9 @@ public:
     bool IsCoordinateBond() const;
     // Makes `from` the bond's first end; nothing changes when it is no end of the bond.
     void SetDirection(const Bondable* from);
+    // Whether the bond belongs to a conformer model of its molecule that holds a conformer
+    // (platform/model/conformations/Conformer.cpp).
+    bool HasConformers() const;
 
 private:
     Bondable* first_;

@@ -1,4 +1,4 @@
-#include "platform/chemistry_services/RDKitAdapter.h"
+#include "platform/chemistry_services/detail/RDKitAdapter.h"
 
 #include <GraphMol/Atom.h>
 #include <GraphMol/Bond.h>

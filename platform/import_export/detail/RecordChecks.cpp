@@ -1,12 +1,10 @@
-#include "platform/import_export/RecordChecks.h"
+#include "platform/import_export/detail/RecordChecks.h"
 
 #include <charconv>
-#include <set>
 #include <string_view>
 #include <vector>
 
-#include "platform/import_export/TextLines.h"
-#include "platform/model/molecules/Element.h"
+#include "platform/import_export/detail/TextLines.h"
 
 namespace Veltrane::ImportExport {
 
@@ -101,16 +99,6 @@ bool CheckV3000Bonds(const std::vector<std::string_view>& lines, CString& detail
     return true;
 }
 
-// A Tripos atom type: an element symbol, optionally followed by '.' and a qualifier, or one
-// of the generic types.
-bool IsKnownTriposType(std::string_view type)
-{
-    const std::string_view element = type.substr(0, type.find('.'));
-    for (const char* generic : {"LP", "Du", "Any", "Hal", "Het", "Hev"})
-        if (element == generic) return true;
-    return Veltrane::ElementFactory::GetElementFactory()->FindElement(CString(std::string(element))) != nullptr;
-}
-
 } // namespace
 
 bool CheckMolBondAtoms(const std::string& record, CString& detail)
@@ -119,42 +107,6 @@ bool CheckMolBondAtoms(const std::string& record, CString& detail)
     if (lines.size() < 4) return true;
     if (lines[3].find("V3000") != std::string_view::npos) return CheckV3000Bonds(lines, detail);
     return CheckV2000Bonds(lines, detail);
-}
-
-bool CheckMol2BondAtoms(const std::string& section, CString& detail)
-{
-    enum { Other, Atoms, Bonds } part = Other;
-    std::set<long> atomIds;
-    TextLines lines(section);
-    std::string_view line;
-    while (lines.Next(line)) {
-        const std::string_view trimmed = TrimView(line);
-        if (StartsWith(trimmed, "@<TRIPOS>")) {
-            part = trimmed == "@<TRIPOS>ATOM" ? Atoms : trimmed == "@<TRIPOS>BOND" ? Bonds : Other;
-            continue;
-        }
-        const std::vector<std::string_view> words = Words(trimmed);
-        long id = 0, first = 0, second = 0;
-        if (part == Atoms && !words.empty() && ToInt(words[0], id)) {
-            atomIds.insert(id);
-            if (words.size() >= 6 && !IsKnownTriposType(words[5])) {
-                detail.Format("atom %ld has the unknown atom type \"%s\"", id, std::string(words[5]).c_str());
-                return false;
-            }
-        }
-        if (part != Bonds || words.size() < 3) continue;
-        if (!ToInt(words[0], id) || !ToInt(words[1], first) || !ToInt(words[2], second)) continue;
-        for (long atom : {first, second}) {
-            if (atomIds.count(atom)) continue;
-            detail.Format("bond %ld refers to atom %ld, which is not in the atom section", id, atom);
-            return false;
-        }
-        if (first == second) {
-            detail.Format("bond %ld joins atom %ld to itself", id, first);
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace Veltrane::ImportExport

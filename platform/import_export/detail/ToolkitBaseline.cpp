@@ -1,4 +1,4 @@
-#include "platform/import_export/ToolkitBaseline.h"
+#include "platform/import_export/detail/ToolkitBaseline.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 
 #include <GraphMol/ROMol.h>
 
-#include "platform/import_export/StructureReaders.h"
+#include "platform/import_export/detail/StructureReaders.h"
 
 namespace Veltrane::ImportExport {
 

@@ -1,4 +1,4 @@
-#include "platform/import_export/PdbBonds.h"
+#include "platform/import_export/detail/PdbBonds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,7 +146,8 @@ std::vector<PdbBond> PerceivePdbBonds(const std::vector<PdbBondAtom>& atoms, con
         hydrogenDistance[h] = d;
         hydrogenPartnerInResidue[h] = sameResidue;
     };
-    cells.ForEachPairWithin(reach, [&](uint32_t a, uint32_t b, double d2) {
+    cells.ForEachPairWithin(reach, [&](size_t i, size_t j, double d2) {
+        const uint32_t a = uint32_t(i), b = uint32_t(j);
         if (d2 < kMinimumBond2) return;
         const double limit = double(radius[a]) + double(radius[b]) + kBondTolerance;
         if (d2 > limit * limit) return;

@@ -13,8 +13,4 @@ namespace Veltrane::ImportExport {
 // left for the toolkit to report.
 bool CheckMolBondAtoms(const std::string& record, CString& detail);
 
-// MOL2 molecule section: every atom type names an element (or a generic type) and every bond
-// joins two different atoms of its atom section.
-bool CheckMol2BondAtoms(const std::string& section, CString& detail);
-
 } // namespace Veltrane::ImportExport

@@ -1,4 +1,4 @@
-#include "platform/import_export/ToolkitConversion.h"
+#include "platform/import_export/detail/ToolkitConversion.h"
 
 #include <GraphMol/Conformer.h>
 #include <GraphMol/MonomerInfo.h>

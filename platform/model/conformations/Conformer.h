@@ -1,0 +1,79 @@
+#pragma once
+// Conformers: alternative coordinates for part of a molecule. A ConformerModel lies under a
+// molecule and names the molecule's atoms and bonds that have conformers; its children are the
+// Conformer objects, each holding one set of coordinates for those atoms. The atoms and bonds of
+// a conformer are the model's atoms and bonds themselves (the molecule's own objects), so
+// selecting a conformer's objects selects those atoms and bonds; the active conformer (the
+// first, unless another was made active) is the one they belong to.
+#include <unordered_set>
+#include <vector>
+
+#include "platform/geometry/Point3d.h"
+#include "platform/model/core/Collections.h"
+#include "platform/model/core/OIV.h"
+#include "platform/model/core/Object.h"
+
+namespace Veltrane {
+
+class Atom;
+class Bond;
+class Conformer;
+class Molecule;
+
+class ConformerModel : public TreeNode {
+    VELTRANE_MODEL_CLASS(ConformerModel)
+public:
+    // The atoms and bonds among the members that lie in `parent` (others are skipped).
+    ConformerModel(Molecule* parent, const BaseCollection& atoms, const BaseCollection& bonds);
+
+    static ConformerModel* GetConformerModel(const Conformer* conformer);
+    // A new conformer holding the atoms' present coordinates, last among the conformers.
+    Conformer* CreateNewConformer();
+    int GetNumConformers() const;
+    Conformer* GetConformer(int index) const;
+    Conformer* GetActiveConformer() const;
+    void SetActiveConformer(const Conformer* conformer);
+
+    bool ContainsAtom(const Object* atom) const;
+    bool ContainsBond(const Object* bond) const;
+    // The live atoms and bonds, in the order given.
+    void GetAtoms(BaseCollection& out) const;
+    void GetBonds(BaseCollection& out) const;
+    int GetNumAtoms() const { return atoms_.GetSize(); }
+
+    // The model of the molecule that holds the object, or null.
+    static ConformerModel* FindModelOfAtom(const Object* atom);
+    static ConformerModel* FindModelOfBond(const Object* bond);
+
+private:
+    friend class Conformer;
+    OIV::Array atoms_, bonds_;
+    std::unordered_set<uint32_t> atomNumbers_, bondNumbers_;
+    uint32_t active_ = 0;   // object number of the active conformer; 0: the first
+};
+
+class Conformer : public TreeNode {
+    VELTRANE_MODEL_CLASS(Conformer)
+public:
+    // Made by ConformerModel::CreateNewConformer.
+    explicit Conformer(ConformerModel* parent);
+
+    ConformerModel* GetConformerModel() const;
+    // The atoms and bonds of the conformer (those of its model), added to `out`.
+    void GetConformerAtomSet(BaseCollection& out) const;
+    void GetConformerBondSet(BaseCollection& out) const;
+    // The coordinates of the model's atom i in this conformer.
+    const std::vector<Geometry::Point3d>& GetPositions() const { return positions_; }
+    void SetPosition(int index, const Geometry::Point3d& p);
+    // Writes the conformer's coordinates to the atoms and makes it the active one.
+    void MakeActive();
+
+    // The active conformer of the atom's (bond's) model, or null when it has none.
+    static Conformer* FindAtomConformer(const Object* atom);
+    static Conformer* FindBondConformer(const Object* bond);
+
+private:
+    std::vector<Geometry::Point3d> positions_;
+};
+
+} // namespace Veltrane

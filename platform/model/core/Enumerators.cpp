@@ -1,0 +1,36 @@
+#include "platform/model/core/Enumerators.h"
+
+#include "platform/model/core/Collections.h"
+#include "platform/model/core/Object.h"
+
+namespace Veltrane {
+
+bool VisibleEnumerator::Enumerate(Object* object, void*)
+{
+    TreeNode* node = ModelCast<TreeNode>(object);
+    if (!node || node->IsVisibilityLocked() || node->IsVisible() == show_) return true;
+    if (show_)
+        node->SetVisible(false);
+    else
+        node->SetInvisible(false);
+    ++changed_;
+    return true;
+}
+
+bool SetCollection::Enumerate(Enumerator& enumerator) const
+{
+    Compact();
+    enumerator.Initialize();
+    bool completed = true;
+    for (Object* object : std::vector<Object*>(order_)) {
+        if (!object || !enumerator.IsValidObject(object)) continue;
+        if (!enumerator.Enumerate(object, nullptr)) {
+            completed = false;
+            break;
+        }
+    }
+    enumerator.Finalize();
+    return completed;
+}
+
+} // namespace Veltrane

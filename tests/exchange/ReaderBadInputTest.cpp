@@ -1,0 +1,124 @@
+// Bad input per reader: each is refused with a message that names the fault, the document is
+// left as it was, and nothing crashes, hangs or reads without bound.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/import_export/MoleculeIO.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/core/TreeRoot.h"
+#include "fixtures/Fixtures.h"
+
+using namespace Veltrane;
+
+namespace {
+
+struct BadCase {
+    std::string text;
+    std::string message;   // after "src: "
+};
+
+void ExpectRefused(const char* type, const std::vector<BadCase>& cases)
+{
+    for (const BadCase& c : cases) {
+        ChemDoc doc;
+        Fixtures::AddWater(doc);
+        MoleculeIO reader;
+        EXPECT_FALSE(reader.ImportText(doc.GetTreeRoot(), c.text, type, "src", nullptr)) << c.message;
+        EXPECT_EQ(reader.GetErrorMessage(), CString("src: " + c.message)) << c.text;
+        EXPECT_EQ(doc.GetTreeRoot()->GetNumChildren(), 1) << c.message;
+    }
+}
+
+// A MOL2 molecule: header counts, then the atom and bond lines as given.
+std::string Mol2(const std::string& counts, const std::vector<std::string>& atoms, const std::vector<std::string>& bonds)
+{
+    std::string text = "@<TRIPOS>MOLECULE\nm\n" + counts + "\nSMALL\nUSER_CHARGES\n\n@<TRIPOS>ATOM\n";
+    for (const std::string& atom : atoms) text += atom + "\n";
+    text += "@<TRIPOS>BOND\n";
+    for (const std::string& bond : bonds) text += bond + "\n";
+    return text;
+}
+
+const std::vector<std::string> kWaterAtoms = {
+    "1 O1 0.0 0.0 0.1173 O.3 1 HOH -0.834",
+    "2 H1 0.0 0.7572 -0.4692 H 1 HOH 0.417",
+    "3 H2 0.0 -0.7572 -0.4692 H 1 HOH 0.417",
+};
+const std::vector<std::string> kWaterBonds = {"1 1 2 1", "2 1 3 1"};
+
+std::vector<std::string> WithAtom(int index, const std::string& line)
+{
+    std::vector<std::string> atoms = kWaterAtoms;
+    atoms[size_t(index)] = line;
+    return atoms;
+}
+
+} // namespace
+
+TEST(ReaderBadInput, Mol2)
+{
+    const std::string pre = "cannot read the MOL2 data: ";
+    ExpectRefused("mol2", {
+        {Mol2("3 2", kWaterAtoms, {"x 0 1 1", "2 1 3 1"}), pre + "line 12: the bond number is not a whole number: \"x\""},
+        {Mol2("3 2", kWaterAtoms, {"1 +0 1 1", "2 1 3 1"}), pre + "line 12: the atom number is not a whole number: \"+0\""},
+        {Mol2("3 2", kWaterAtoms, {"1 0 1 1", "2 1 3 1"}), pre + "bond 1 refers to atom 0, which is not in the atom section"},
+        {Mol2("3 2", kWaterAtoms, {"1 1 1 1", "2 1 3 1"}), pre + "bond 1 joins atom 1 to itself"},
+        {Mol2("3 2", kWaterAtoms, {"1 1 2 1", "2 2 1 2"}),
+         pre + "bond 2 joins atoms 2 and 1, which an earlier bond joins already"},
+        {Mol2("3 2", kWaterAtoms, {"1 1 2 7", "2 1 3 1"}), pre + "line 12: unknown bond type \"7\""},
+        {Mol2("3 2", kWaterAtoms, {"1 1 2", "2 1 3 1"}),
+         pre + "line 12: a bond line needs a number, two atom numbers and a bond type"},
+        {Mol2("3 2", WithAtom(0, "1 O1 0.0 0.0 0.1 O.3 1 HOH abc"), kWaterBonds),
+         pre + "line 8: the partial charge is not a finite number: \"abc\""},
+        {Mol2("3 2", WithAtom(1, "2 H1 1e308 0 0 H 1 HOH 0.4"), kWaterBonds),
+         pre + "line 9: the coordinate is not a finite number within 1e6: \"1e308\""},
+        {Mol2("3 2", WithAtom(1, "2 H1 0 inf 0 H 1 HOH 0.4"), kWaterBonds),
+         pre + "line 9: the coordinate is not a finite number within 1e6: \"inf\""},
+        {Mol2("3 2", WithAtom(1, "2 H1 0 0 nan H 1 HOH 0.4"), kWaterBonds),
+         pre + "line 9: the coordinate is not a finite number within 1e6: \"nan\""},
+        {Mol2("3 2", WithAtom(1, "2 H1 0 0 -1000001 H 1 HOH 0.4"), kWaterBonds),
+         pre + "line 9: the coordinate is not a finite number within 1e6: \"-1000001\""},
+        {Mol2("3 2", WithAtom(1, "1 H1 0 0 0 H 1 HOH 0.4"), kWaterBonds),
+         pre + "line 9: a second atom with the number \"1\""},
+        {Mol2("3 2", WithAtom(1, "2 H1 0 0 0 H x HOH 0.4"), kWaterBonds),
+         pre + "line 9: the substructure number is not a whole number: \"x\""},
+        {Mol2("3 2", WithAtom(2, "3 H2 0 0"), kWaterBonds),
+         pre + "line 10: an atom line needs a number, name, x, y, z and atom type"},
+        // Header counts must match the sections: smaller counts would drop atoms and bonds.
+        {Mol2("2 2", kWaterAtoms, kWaterBonds), pre + "the header gives 2 atoms, but the atom section has 3"},
+        {Mol2("3 1", kWaterAtoms, kWaterBonds), pre + "the header gives 1 bonds, but the bond section has 2"},
+        {Mol2("999999999999 2", kWaterAtoms, kWaterBonds),
+         pre + "the header gives 999999999999 atoms, but the atom section has 3"},
+        {Mol2("3 99999999", kWaterAtoms, kWaterBonds), pre + "the header gives 99999999 bonds, but the bond section has 2"},
+        {Mol2("three 2", kWaterAtoms, kWaterBonds),
+         pre + "line 3: the counts line \"three 2\" does not start with the numbers of atoms and bonds"},
+        {Mol2("3 2 -1", kWaterAtoms, kWaterBonds), pre + "line 3: \"-1\" in the counts line is not a count"},
+        {"@<TRIPOS>MOLECULE\nm\n", pre + "the molecule header has no counts line"},
+        {"@<TRIPOS>MOLECULE\nm\n1 0\nSMALL\n", pre + "the molecule has no @<TRIPOS>ATOM section"},
+        {Mol2("3 2", kWaterAtoms, kWaterBonds) + "@<TRIPOS>ATOM\n", pre + "line 14: a second @<TRIPOS>ATOM section in one molecule"},
+        {Mol2("0 0", {}, {}), pre + "the molecule holds no atoms"},
+        {Mol2("3 2", kWaterAtoms, kWaterBonds) + Mol2("1 0", {"1 C 0 0 0 C.3 1 X 0 0"}, {"1 1 1 1"}),
+         "cannot read molecule 2 of 2: the header gives 0 bonds, but the bond section has 1"},
+    });
+}
+
+// What a file may do and still be read: atoms numbered in any order (bonds follow them), blank
+// lines inside sections, short atom lines, other sections.
+TEST(ReaderBadInput, Mol2ReadsRenumberedAtomsAndOptionalFields)
+{
+    const std::string text = Mol2("3 2", {"10 O1 0.0 0.0 0.1173 O.3", "", "5 H1 0.0 0.7572 -0.4692 H 1",
+                                          "7 H2 0.0 -0.7572 -0.4692 H 1 HOH 0.417 BACKBONE"},
+                                  {"1 10 5 1", "", "2 7 10 1"}) +
+                             "@<TRIPOS>SUBSTRUCTURE\n1 HOH 1 RESIDUE\n";
+    ChemDoc doc;
+    MoleculeIO reader;
+    ASSERT_TRUE(reader.ImportText(doc.GetTreeRoot(), text, "mol2", "src", nullptr)) << reader.GetErrorMessage();
+    const std::vector<Atom*> atoms = Fixtures::AtomsOf(doc.GetTreeRoot());
+    ASSERT_EQ(atoms.size(), 3u);
+    EXPECT_EQ(atoms[0]->GetLabel(), "O1");
+    EXPECT_EQ(Fixtures::BondsOf(doc.GetTreeRoot()).size(), 2u);
+    EXPECT_EQ(Fixtures::HydrogensOf(atoms[0]).size(), 2u);
+    EXPECT_NEAR(atoms[2]->GetXYZ().y, -0.7572, 1e-6);
+}
