@@ -12,6 +12,10 @@
 #include "platform/model/core/ClassTypes.h"
 #include "platform/model/core/Event.h"
 
+namespace OstrelDatabase::CopyAndMoveContext {
+class ChoiceHelper;
+}
+
 namespace Veltrane {
 
 class ColorScheme;
@@ -71,6 +75,8 @@ public:
     ~Object() override;
 
     static Object* GetObjectA(Ostrel::ObjectId id);
+    // The class type of a class name compared without regard to case; 0 when unknown.
+    static uint16_t FindClassTypeCommon(const char* name);
 
     // The 64-bit id with the model id of the document that holds the object (0 when detached).
     Ostrel::ObjectId GetObjectId() const;
@@ -131,6 +137,10 @@ public:
     // The deepest object that is this or an ancestor of this and of `other`.
     Object* FindCommonAncestor(const Object* other) const;
     static Object* FindCommonAncestor(const Object* a, const Object* b);
+    // A detached copy of this object's subtree with new ids (platform/model/molecules/TreeCopy.h
+    // says what is copied); null for what cannot be copied.
+    TreeNode* TreeCopy(uint16_t modelId,
+                       const std::shared_ptr<OstrelDatabase::CopyAndMoveContext::ChoiceHelper>& choice) const;
 
     // ---- Colour schemes (defined in ColorSchemes.cpp) ----
     // The scheme names the object offers: those of its class, then the name of the scheme it
@@ -221,8 +231,10 @@ public:
     void SetInvisible(bool subtree = true);
     bool IsVisible() const { return hiddenCount_ < 1; }
     bool IsVisibilityLocked() const { return visibilityLocked_; }
-    void LockVisibility(bool subtree = true, bool = false);
-    void UnlockVisibility(bool subtree = true, bool = false);
+    // The second flag extends the lock (or unlock) to the whole subtree; the first is accepted
+    // and has no effect, so that unlocking reaches whatever locking reached.
+    void LockVisibility(bool = true, bool subtree = true);
+    void UnlockVisibility(bool = true, bool subtree = true);
 
     // Activation: active while the deactivation count is below 1.
     bool IsActive() const { return deactivationCount_ < 1; }
