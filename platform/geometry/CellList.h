@@ -82,6 +82,9 @@ private:
     bool VisitCell(Range range, const Point3d& p, double r2, Fn& fn) const;
     template <class Fn>
     void PairsBetween(Range a, Range b, double r2, Fn& fn) const;
+    // The pairs within sqrt(r2) when that is at most the cell size.
+    template <class Fn>
+    void PairsInCells(double r2, Fn&& fn) const;
 
     double cellSize_ = 1.0;
     Point3d origin_;
@@ -169,7 +172,7 @@ void CellList::ForEachPairWithin(double reach, Fn&& fn) const
     if (!(reach <= cellSize_)) {
         // Wider than a cell: the same pass over cells as wide as the reach (entry indices).
         const CellList wider(packed_.data(), packed_.size(), std::min(reach, span));
-        wider.ForEachPairWithin(std::min(reach, span), [&](size_t e, size_t f, double d2) {
+        wider.PairsInCells(r2, [&](size_t e, size_t f, double d2) {
             if (d2 > r2) return;
             const size_t i = order_[e], j = order_[f];
             if (i < j)
@@ -179,6 +182,12 @@ void CellList::ForEachPairWithin(double reach, Fn&& fn) const
         });
         return;
     }
+    PairsInCells(r2, fn);
+}
+
+template <class Fn>
+void CellList::PairsInCells(double r2, Fn&& fn) const
+{
     // The forward neighbours of a cell: (+1, 0, 0), then rows (dj, dk) over i - 1 .. i + 1.
     constexpr int kRows = 4;
     constexpr int kRowOffsets[kRows][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
