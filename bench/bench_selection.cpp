@@ -42,11 +42,26 @@ System& SystemOf(int n)
     return *systems.back();
 }
 
+// The change before a cold call: nothing kept about selection (argument 1) or about the tree's
+// shape (argument 2) serves; argument 0 runs warm.
+void Change(System& sys, int temperature)
+{
+    if (temperature == 1) {
+        sys.atoms.front()->Select(false);
+        sys.atoms.front()->UnSelect(false);
+    } else if (temperature == 2) {
+        delete new TreeNode(sys.doc.GetTreeRoot());
+    }
+}
+
+// Select all changes the selection itself, so every call after the first is a first call after
+// a change of selection.
 void BM_CmdSelectAll(benchmark::State& state)
 {
     System& sys = SystemOf(int(state.range(0)));
     CmdSelectAll command;
     for (auto _ : state) {
+        Change(sys, int(state.range(1)));
         command.Do(&sys.doc);
         benchmark::ClobberMemory();
     }
@@ -92,13 +107,15 @@ void BM_CmdFitView(benchmark::State& state)
     sys.doc.GetTreeRoot()->UnSelect(true);
     CmdFitView command;
     for (auto _ : state) {
+        Change(sys, int(state.range(1)));
         command.Do(&sys.doc);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The box of the atoms under the view matrix, the re-centred matrix and the view size.
+// The box of the atoms under the view matrix, the re-centred matrix and the view size: the same
+// objects the command reads (every geometric node, here the atoms), from a packed array.
 void BM_BareFitView(benchmark::State& state)
 {
     System& sys = SystemOf(int(state.range(0)));
@@ -121,9 +138,10 @@ void BM_BareFitView(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_CmdSelectAll)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+#define COMMAND_CASES ArgsProduct({{10000, 100000, 1000000}, {0, 1, 2}})->ArgNames({"atoms", "cold"})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_CmdSelectAll)->COMMAND_CASES;
 BENCHMARK(BM_BareSelectAll)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CmdSelectTargets)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSelectTargets)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CmdFitView)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CmdFitView)->COMMAND_CASES;
 BENCHMARK(BM_BareFitView)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
