@@ -7,3 +7,4 @@
 #include "document/CmdDelete.h"
 #include "document/CmdGroup.h"
 #include "document/CmdOffline.h"
+#include "document/CmdSetParent.h"
