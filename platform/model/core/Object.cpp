@@ -522,7 +522,7 @@ void TreeNode::SetInvisible(bool subtree)
     });
 }
 
-void TreeNode::LockVisibility(bool subtree, bool)
+void TreeNode::LockVisibility(bool, bool subtree)
 {
     visibilityLocked_ = true;
     if (!subtree) return;
@@ -532,7 +532,7 @@ void TreeNode::LockVisibility(bool subtree, bool)
     });
 }
 
-void TreeNode::UnlockVisibility(bool subtree, bool)
+void TreeNode::UnlockVisibility(bool, bool subtree)
 {
     visibilityLocked_ = false;
     if (!subtree) return;
