@@ -74,7 +74,7 @@ void BM_BareEraseRemoveHalf(benchmark::State& state)
     const int n = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<PackedAtom> atoms(size_t(n));
+        std::vector<PackedAtom> atoms(static_cast<size_t>(n));
         std::vector<PackedBond> bonds;
         bonds.reserve(size_t(n));
         for (int i = 0; i < n; ++i) {

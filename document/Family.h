@@ -8,3 +8,4 @@
 #include "document/CmdGroup.h"
 #include "document/CmdOffline.h"
 #include "document/CmdSetParent.h"
+#include "document/CmdInsert.h"
