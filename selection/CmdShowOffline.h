@@ -63,7 +63,7 @@ private:
 // Shows loaded objects with a show command and instantiates the offline ones in the same step.
 class CmdShowMixedObjects : public Veltrane::Command {
 public:
-    enum CommandType { Show = 0, ShowAll = 1, ShowOnly = 2 };
+    enum CommandType : int { Show = 0, ShowAll = 1, ShowOnly = 2 };
 
     explicit CmdShowMixedObjects(CommandType type);
     CmdShowMixedObjects(const CmdShowMixedObjects& other);
