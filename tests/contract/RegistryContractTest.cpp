@@ -45,8 +45,8 @@ std::unique_ptr<ChemDoc> MakeDocument()
 
 // Sample texts, tried in order until one makes a command; {a1} and {a2} stand for two unbonded
 // atoms of the document (ethanol's C1 and O) as `.let` names give them.
-const char* const SampleTexts[] = {"",      "{a1}", "{a1} {a2}", "1",          "1 2 3", "C 0 0 0", "{a1} C 1 0 0",
-                                   "Atom3d", "show Atom3d", "x"};
+const char* const SampleTexts[] = {"",       "{a1}",        "{a1} {a2}",     "1", "1 2", "1 2 3", "C 0 0 0", "{a1} C 1 0 0",
+                                   "Atom3d", "show Atom3d", "1 0,0,0 0,0,1", "x"};
 
 std::string Expand(const std::string& sample, const ChemDoc& doc)
 {
