@@ -1,5 +1,6 @@
 #include "labels/CmdAnnotation3d.h"
 
+#include "framework/detail/CommandSupport.h"
 #include "labels/Pointer3dUtils.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/Iterators.h"
@@ -8,6 +9,8 @@
 #include "platform/utils/StringUtils.h"
 
 namespace Veltrane_Commands {
+
+using detail::Descendants;
 
 using Geometry::Point3d;
 using Veltrane::Annotation3d;
@@ -18,16 +21,6 @@ using Veltrane::Object;
 using Veltrane::TreeRoot;
 
 namespace {
-
-Veltrane::TreeRoot* RootOf(ChemDoc* doc)
-{
-    return doc ? doc->GetTreeRoot() : nullptr;
-}
-
-const Veltrane::TreeRoot* RootOf(const ChemDoc* doc)
-{
-    return doc ? doc->GetTreeRoot() : nullptr;
-}
 
 // Splits "X Y Z text" into the point and the text after it.
 void ParsePointAndText(const char* input, Point3d& point, CString& text)
@@ -97,7 +90,7 @@ Command* CmdAnnotation3d::Copy() const
 
 bool CmdAnnotation3d::Do(ChemDoc* doc)
 {
-    TreeRoot* root = RootOf(doc);
+    TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
     Object* parent = parent_.IsValid(root) ? parent_.GetObjectA(root) : root;
     Annotation3d* label = Annotation3d::Create(parent, text_, color_, font_, position_);
@@ -143,7 +136,7 @@ Command* CmdAnnotation::Copy() const
 
 bool CmdAnnotation::Do(ChemDoc* doc)
 {
-    TreeRoot* root = RootOf(doc);
+    TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
     Veltrane::ScreenAnnotation* annotation = Veltrane::ScreenAnnotation::Create(root, text_, position_);
     if (!annotation) return false;
@@ -176,7 +169,7 @@ Command::UpdateHint CmdAdd3dLabel::GetUpdateHint() const
 
 bool CmdAdd3dLabel::IsSuitable(const ChemDoc* doc) const
 {
-    const Veltrane::PointCursor* pointer = Pointer3dUtils::FindPointer(RootOf(doc));
+    const Veltrane::PointCursor* pointer = Pointer3dUtils::FindPointer(detail::RootOf(doc));
     return pointer && pointer->IsVisible();
 }
 
@@ -187,7 +180,7 @@ Command* CmdAdd3dLabel::Copy() const
 
 bool CmdAdd3dLabel::Do(ChemDoc* doc)
 {
-    TreeRoot* root = RootOf(doc);
+    TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
     const Veltrane::PointCursor* pointer = Pointer3dUtils::FindPointer(root);
     if (!pointer) return false;
@@ -225,7 +218,7 @@ Command::UpdateHint CmdEdit3dLabel::GetUpdateHint() const
 
 bool CmdEdit3dLabel::IsSuitable(const ChemDoc* doc) const
 {
-    const TreeRoot* root = RootOf(doc);
+    const TreeRoot* root = detail::RootOf(doc);
     return root && root->CheckTypeSelected(Annotation3d::classType, 0);
 }
 
@@ -236,7 +229,7 @@ Command* CmdEdit3dLabel::Copy() const
 
 bool CmdEdit3dLabel::Do(ChemDoc* doc)
 {
-    TreeRoot* root = RootOf(doc);
+    TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
     auto* target = static_cast<Annotation3d*>(label_.GetObjectA(root, Annotation3d::classType));
     if (!target) target = Pointer3dUtils::GetSelectedLabel(root);
@@ -267,7 +260,7 @@ CmdDisplay3dLabels& CmdDisplay3dLabels::operator=(const CmdDisplay3dLabels& othe
 
 bool CmdDisplay3dLabels::IsSuitable(const ChemDoc* doc) const
 {
-    const TreeRoot* root = RootOf(doc);
+    const TreeRoot* root = detail::RootOf(doc);
     return root && root->CheckTypeExists(Annotation3d::classType, 1, TreeRoot::NoLimit, 0);
 }
 
@@ -278,11 +271,9 @@ Command* CmdDisplay3dLabels::Copy() const
 
 bool CmdDisplay3dLabels::Do(ChemDoc* doc)
 {
-    TreeRoot* root = RootOf(doc);
+    TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
-    Veltrane::DescendentIterator labels(root, Annotation3d::classType);
-    while (Object* object = labels.GetNext()) {
-        auto* label = static_cast<Annotation3d*>(object);
+    for (Annotation3d* label : Descendants<Annotation3d>(root)) {
         if (!show_) {
             if (label->IsVisible()) {
                 label->SetInvisible(false);
