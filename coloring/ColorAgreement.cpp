@@ -8,8 +8,10 @@
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/PropertyUtils.h"
 #include "platform/model/molecules/Molecule.h"
+#include "platform/model/molecules/BindingSite.h"
 #include "platform/model/molecules/SecondaryStructure.h"
 #include "platform/model/presentation/ResidueColorSchemes.h"
+#include "platform/model/presentation/SiteColorSchemes.h"
 #include "platform/model/surfaces/SolidSurface.h"
 #include "platform/model/surfaces/SurfaceColorSchemes.h"
 #include "platform/model/surfaces/Surfaces.h"
@@ -123,6 +125,19 @@ bool IsAtomCarbonsOnlyColorDefined(const BaseCollection& atoms, Common::Color& c
     }
     if (any) color = first;
     return any;
+}
+
+bool IsBindingSiteColorPartitioningDefined(const BaseCollection& sites, int& partitioning)
+{
+    return Shared<BindingSite>(
+        sites, partitioning, -1, [](const BindingSite& s) { return s.GetColorPartitioning(); },
+        [](const int& v) { return v != -1; });
+}
+
+bool IsBindingSitePropertyCountDefined(const BaseCollection& sites, int& count)
+{
+    return Shared<BindingSite>(
+        sites, count, 0, [](const BindingSite& s) { return s.GetPropertyCount(); }, [](const int& v) { return v != 0; });
 }
 
 bool IsIsosurfaceReverseSideColorDefined(const BaseCollection& objects, Common::Color& color)
@@ -356,6 +371,20 @@ bool ApplyNucleicAcidChainColorScheme(TreeRoot* root, const OrdCollection& chain
     for (int i = 0; i < chains.GetSize(); ++i)
         any |= ApplyNucleicAcidChainColorScheme(root, ModelCast<NucleicAcidChain>(chains.GetAt(i)), state);
     return any;
+}
+
+// ---------------------------------------------------------------- binding sites
+
+bool ApplyBindingSiteColorScheme(TreeRoot*, const OrdCollection& sites, ColoringState& state)
+{
+    if (sites.IsEmpty()) return false;
+    const CString name = state.GetScheme();
+    const Ostrel::ObjectId none;
+    if (EqualsNoCase(name, "Partition")) ColorSchemePartition(none).ApplyScheme(sites, true);
+    else if (EqualsNoCase(name, "Points")) ColorSchemePoints(none).ApplyScheme(sites, true);
+    else if (EqualsNoCase(name, "Site")) ColorSchemeSite(none).ApplyScheme(sites, true);
+    else return false;
+    return true;
 }
 
 // ---------------------------------------------------------------- isosurfaces and surfaces

@@ -9,6 +9,7 @@
 #include "fixtures/Fixtures.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/NamedCollection.h"
+#include "platform/model/molecules/BindingSite.h"
 #include "platform/model/molecules/Element.h"
 #include "platform/model/molecules/Molecule.h"
 #include "platform/model/presentation/ColorSchemes.h"
@@ -357,4 +358,48 @@ TEST(SetElementColor, BringsElementColouredAtomsToTheTable)
         if (a->GetAtomicNumber() == 6) EXPECT_EQ(a->GetColor(), kRed);
     for (Atom* a : Fixtures::AtomsOf(water)) EXPECT_EQ(a->GetColor(), kBlue);  // other schemes untouched
     carbon->SetColor(before);
+}
+
+TEST(ColorAgreement, ChainAndSiteApplication)
+{
+    ChemDoc doc;
+    Molecule* peptide = Fixtures::AddTripeptide(doc);
+    OrdCollection chains, residues;
+    for (TreeNode* n = peptide->NextInTree(peptide); n; n = n->NextInTree(peptide)) {
+        if (n->IsA(AminoAcidChain::classType)) chains.Add(n);
+        if (n->IsA(AminoAcid::classType)) residues.Add(n);
+    }
+    ASSERT_EQ(chains.GetSize(), 1);
+    ASSERT_EQ(residues.GetSize(), 3);
+    Coloring::ColoringState state;
+    state.SetScheme("N-to-C Terminal");
+    EXPECT_FALSE(Coloring::ApplyAminoAcidChainColorScheme(doc.GetTreeRoot(), OrdCollection(), residues, state));
+    ASSERT_TRUE(Coloring::ApplyAminoAcidChainColorScheme(doc.GetTreeRoot(), chains, OrdCollection(), state));
+    EXPECT_EQ(residues.GetAt(0)->GetColor(), ColorMapParameters::GetSpectrumColor("Blue-Red", 0.0));
+    EXPECT_EQ(residues.GetAt(2)->GetColor(), ColorMapParameters::GetSpectrumColor("Blue-Red", 1.0));
+    state.SetScheme("Secondary Type");
+    ASSERT_TRUE(Coloring::ApplyAminoAcidChainColorScheme(doc.GetTreeRoot(), OrdCollection(), residues, state));
+    EXPECT_EQ(residues.GetAt(1)->GetColor(), Color::White());  // coil
+    state.SetScheme("Hydrophobicity");
+    state.SetColorMap(ColorMapParameters("Blue-Red", false, -4.5, 4.5, 0));
+    ASSERT_TRUE(Coloring::ApplyAminoAcidChainColorScheme(doc.GetTreeRoot(), chains, OrdCollection(), state));
+    // ALA 1.8 on a -4.5..4.5 ramp.
+    EXPECT_EQ(residues.GetAt(0)->GetColor(), ColorMapParameters::GetSpectrumColor("Blue-Red", (1.8 + 4.5) / 9.0));
+
+    auto* site = new BindingSite(peptide);
+    for (int i = 0; i < 4; ++i) new BindingSitePoint(site);
+    OrdCollection sites;
+    sites.Add(site);
+    int parts = 0;
+    EXPECT_FALSE(Coloring::IsBindingSiteColorPartitioningDefined(sites, parts));
+    EXPECT_EQ(parts, -1);
+    site->SetColorPartitioning(2);
+    ASSERT_TRUE(Coloring::IsBindingSiteColorPartitioningDefined(sites, parts));
+    EXPECT_EQ(parts, 2);
+    state.SetScheme("Partition");
+    ASSERT_TRUE(Coloring::ApplyBindingSiteColorScheme(doc.GetTreeRoot(), sites, state));
+    EXPECT_EQ(site->GetChild(0)->GetColor(), site->GetChild(1)->GetColor());
+    EXPECT_NE(site->GetChild(1)->GetColor(), site->GetChild(2)->GetColor());
+    state.SetScheme("Element");
+    EXPECT_FALSE(Coloring::ApplyBindingSiteColorScheme(doc.GetTreeRoot(), sites, state));
 }
