@@ -130,7 +130,14 @@ bool CmdSlicingPlanes::Do(ChemDoc* doc)
 {
     TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
-    auto* plane = new Veltrane::PlaneObject(root, index_);
+    // A plane index names one plane: a later run with the same index moves it. A stream of
+    // steps on one plane (which merge into the last) thus leaves what the merged step leaves.
+    Veltrane::PlaneObject* plane = nullptr;
+    for (Veltrane::TreeNode* child : root->GetChildren()) {
+        auto* existing = detail::ModelCast<Veltrane::PlaneObject>(child);
+        if (existing && existing->GetPlaneIndex() == index_) plane = existing;
+    }
+    if (!plane) plane = new Veltrane::PlaneObject(root, index_);
     plane->SetColor(Common::Color::Green());
     plane->SetXYZ(position_);
     plane->SetNormal(normal_);

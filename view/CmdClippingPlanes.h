@@ -37,9 +37,9 @@ private:
     Veltrane::DataModelOptions options_;
 };
 
-// Adds a numbered clipping plane under the tree root and lets the given objects be clipped by
-// it (indexes 1 to 8 address a plane's mask bit; others add the plane and clip nothing).
-// Merging makes it a copy of the next command.
+// Adds a numbered clipping plane under the tree root (or moves the plane of that number) and
+// lets the given objects be clipped by it (indexes 1 to 8 address a plane's mask bit; others
+// place the plane and clip nothing). Merging makes it a copy of the next command.
 class CmdSlicingPlanes : public Veltrane::Command {
     DECLARE_DYNAMIC(CmdSlicingPlanes)
 public:

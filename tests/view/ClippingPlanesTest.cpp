@@ -204,6 +204,17 @@ TEST(CmdSlicingPlanes, MergeCopiesAndAMissingRootFails)
     doomed.DeleteObjects();
     EXPECT_TRUE(doc.ApplyCommand(first));
 
+    // The same index moves its plane; another index adds one.
+    CmdSlicingPlanes moved(2, Point3d(5, 5, 5), Point3d(1, 0, 0), OrdCollection());
+    ASSERT_TRUE(doc.ApplyCommand(moved));
+    CmdSlicingPlanes third(3, Point3d(0, 0, 0), Point3d(0, 0, 1), OrdCollection());
+    ASSERT_TRUE(doc.ApplyCommand(third));
+    ASSERT_EQ(doc.GetTreeRoot()->GetNumChildren(PlaneObject::classType), 2);
+    const auto& active = doc.GetViewState().GetClipPlanes();
+    ASSERT_EQ(active.size(), 2u);
+    EXPECT_EQ(active[0].position, Point3d(5, 5, 5));
+    EXPECT_EQ(active[0].normal, Point3d(1, 0, 0));
+
     ChemDoc noRoot{ChemDoc::NoRoot{}};
     EXPECT_FALSE(first.Do(&noRoot));
     EXPECT_FALSE(first.Do(nullptr));
