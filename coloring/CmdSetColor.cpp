@@ -1,7 +1,6 @@
 #include "coloring/CmdSetColor.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <deque>
 #include <unordered_set>
 
@@ -44,10 +43,10 @@ void Widen(OrdCollection& objects)
             }
         }
     }
-    if (out.GetSize() != objects.GetSize()) {
-        objects.RemoveAll();
-        objects.Add(out);
-    }
+    // Always the widened list: a target listed twice could otherwise leave the sizes equal and
+    // paint one object twice and its descendants not at all.
+    objects.RemoveAll();
+    objects.Add(out);
 }
 
 } // namespace
@@ -69,10 +68,24 @@ CmdSetColor::~CmdSetColor() = default;
 
 CmdSetColor* CmdSetColor::Create(const char* text)
 {
-    int rgb[3] = {0, 0, 0};
-    if (text) std::sscanf(text, "%d%d%d", &rgb[0], &rgb[1], &rgb[2]);
-    for (int& c : rgb) c = std::max(0, std::min(255, c));
-    return new CmdSetColor(rgb[0], rgb[1], rgb[2]);
+    // Up to three decimal integers, each clamped to 0-255 (however large); reading stops at the
+    // first word that is no integer.
+    long rgb[3] = {0, 0, 0};
+    const char* p = text ? text : "";
+    for (long& c : rgb) {
+        while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+        const char* start = p;
+        bool negative = false;
+        if (*p == '+' || *p == '-') negative = *p++ == '-';
+        if (*p < '0' || *p > '9') {
+            p = start;
+            break;
+        }
+        long value = 0;
+        for (; *p >= '0' && *p <= '9'; ++p) value = std::min(value * 10 + (*p - '0'), 100000L);
+        c = std::max(0L, std::min(255L, negative ? -value : value));
+    }
+    return new CmdSetColor(int(rgb[0]), int(rgb[1]), int(rgb[2]));
 }
 
 Command* CmdSetColor::Copy() const { return new CmdSetColor(*this); }

@@ -165,7 +165,9 @@ TEST(ColorAtom, ElementColoursFromTheTable)
     } expected[] = {{"C", 0x909090FF}, {"N", 0x3050F8FF}, {"O", 0xFF0D0DFF}, {"H", 0xFFFFFFFF}};
     for (Atom* a : Fixtures::AtomsOf(doc.GetTreeRoot()))
         for (const auto& e : expected)
-            if (a->GetElementSymbol() == e.symbol) EXPECT_EQ(Rgba(a), e.rgba) << e.symbol;
+            if (a->GetElementSymbol() == e.symbol) {
+                EXPECT_EQ(Rgba(a), e.rgba) << e.symbol;
+            }
     const struct {
         int z;
         uint32_t rgba;
@@ -182,8 +184,11 @@ TEST(ColorAtom, CustomColourCarbonsOnlyAndStoredTargets)
     carbons.SetCarbonsOnly(true);
     ASSERT_TRUE(carbons.Do(&doc));
     for (Atom* a : Fixtures::AtomsOf(ethanol)) {
-        if (a->GetAtomicNumber() == 6) EXPECT_EQ(a->GetColor(), kRed);
-        else EXPECT_NE(a->GetColor(), kRed);
+        if (a->GetAtomicNumber() == 6) {
+            EXPECT_EQ(a->GetColor(), kRed);
+        } else {
+            EXPECT_NE(a->GetColor(), kRed);
+        }
     }
     CmdColorAtom all;
     all.SetColor(kBlue);
@@ -355,7 +360,9 @@ TEST(SetElementColor, BringsElementColouredAtomsToTheTable)
     ASSERT_TRUE(update.Do(&doc));
     EXPECT_EQ(update.GetUpdateHint(), 0x800u);
     for (Atom* a : Fixtures::AtomsOf(ethanol))
-        if (a->GetAtomicNumber() == 6) EXPECT_EQ(a->GetColor(), kRed);
+        if (a->GetAtomicNumber() == 6) {
+            EXPECT_EQ(a->GetColor(), kRed);
+        }
     for (Atom* a : Fixtures::AtomsOf(water)) EXPECT_EQ(a->GetColor(), kBlue);  // other schemes untouched
     carbon->SetColor(before);
 }
