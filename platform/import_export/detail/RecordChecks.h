@@ -8,11 +8,6 @@
 
 namespace Veltrane::ImportExport {
 
-// MOL record (V2000 or V3000): every bond joins two different atoms of the record. Returns
-// false with `detail` on the first bond that does not; counts or lines it cannot read are
-// left for the toolkit to report.
-bool CheckMolBondAtoms(const std::string& record, CString& detail);
-
 // PDB text: every ATOM and HETATM record reaches its coordinates (columns 31-54) and they are
 // numbers, and every model has as many atoms as the first.
 bool CheckPdbRecords(const std::string& text, CString& detail);
