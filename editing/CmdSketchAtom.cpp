@@ -1,15 +1,12 @@
 #include "editing/CmdSketchAtom.h"
 
-#include <charconv>
-#include <string>
-
+#include "framework/detail/CommandSupport.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/crystal/Crystal.h"
 #include "platform/model/core/Filters.h"
 #include "platform/model/molecules/Molecule.h"
 #include "platform/model/molecules/StructureEditing.h"
 #include "platform/model/core/TreeRoot.h"
-#include "platform/utils/StringUtils.h"
 
 namespace Veltrane_Commands {
 
@@ -20,107 +17,18 @@ using Veltrane::Bond;
 using Veltrane::ChemDoc;
 using Veltrane::Command;
 using Veltrane::Object;
-using Veltrane::StringUtils;
 using Veltrane::TreeNode;
 using Veltrane::TreeRoot;
+using detail::RootOf;
 
 namespace {
 
-// Hybridization type that has the model work the hybridization out again.
-constexpr int HybridizationToPerceive = 12;
-// Defaults of the text forms: a single bond, atoms drawn as lines.
-constexpr int DefaultTextBondType = Bond::Single;
-constexpr int DefaultTextDisplayStyle = Atom::StyleLine;
-
-const char* const NoDocumentMessage = "No document with a tree root";
-
-// ---------------------------------------------------------------- text forms
-
-bool ParseWord(CString& rest, CString& word) { return StringUtils::Parse(rest, word); }
-
-bool AtEnd(const CString& rest)
-{
-    CString copy = rest, word;
-    return !StringUtils::Parse(copy, word);
-}
-
-// A decimal object number, or a 64-bit id in hexadecimal after "0x".
-bool ParseAtomReference(CString& rest, Veltrane::OIV& reference)
-{
-    CString word;
-    if (!ParseWord(rest, word)) return false;
-    const std::string& text = word.str();
-    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const char* first = text.data() + (hex ? 2 : 0);
-    const char* last = text.data() + text.size();
-    if (hex) {
-        uint64_t id = 0;
-        const auto parsed = std::from_chars(first, last, id, 16);
-        if (parsed.ec != std::errc() || parsed.ptr != last) return false;
-        reference = Veltrane::OIV(Ostrel::ObjectId(id));
-    } else {
-        uint32_t number = 0;
-        const auto parsed = std::from_chars(first, last, number, 10);
-        if (parsed.ec != std::errc() || parsed.ptr != last) return false;
-        reference = Veltrane::OIV(number, 0);
-    }
-    return !reference.IsNull();
-}
-
-bool ParseReal(CString& rest, double& value)
-{
-    CString word;
-    return ParseWord(rest, word) && StringUtils::StringToReal(word, value);
-}
-
-bool ParsePoint(CString& rest, Point3d& point)
-{
-    return ParseReal(rest, point.x) && ParseReal(rest, point.y) && ParseReal(rest, point.z);
-}
-
-// An optional integer: absent leaves `value` as it is; present but not an integer fails.
-bool ParseOptionalInteger(CString& rest, int& value)
-{
-    CString word;
-    if (!ParseWord(rest, word)) return true;
-    return StringUtils::StringToInteger(word, value);
-}
-
 // ---------------------------------------------------------------- document helpers
-
-TreeRoot* RootOf(ChemDoc* doc) { return doc ? doc->GetTreeRoot() : nullptr; }
-
-CString UnknownElementMessage(const CString& element)
-{
-    CString message;
-    message.Format("Unknown element \"%s\"", element.GetString());
-    return message;
-}
-
-// Starts a run that makes an atom: clears the command's message and finds the document's root
-// and the element; when either is missing records why and gives false.
-bool StartAtomRun(Command& command, ChemDoc* doc, const CString& elementText, TreeRoot*& root,
-                  Veltrane::Element*& element)
-{
-    command.SetErrorMessage(CString());
-    root = RootOf(doc);
-    if (!root) {
-        command.SetErrorMessage(NoDocumentMessage);
-        return false;
-    }
-    element = Veltrane::FindElementFromText(elementText);
-    if (!element) {
-        command.SetErrorMessage(UnknownElementMessage(elementText));
-        return false;
-    }
-    return true;
-}
 
 // The live 3D atom of a handle recorded during the run, or null.
 Atom3d* LiveAtom(uint32_t handle)
 {
-    Veltrane::Base* object = Veltrane::Base::GetObjectA(handle);
-    return object && object->IsA(Atom3d::classType) ? static_cast<Atom3d*>(object) : nullptr;
+    return Veltrane::ModelCast<Atom3d>(Veltrane::Base::GetObjectA(handle));
 }
 
 Object* NearestAncestor(const Object* object, uint16_t type)
@@ -199,17 +107,6 @@ CmdCreateAtom& CmdCreateAtom::operator=(const CmdCreateAtom& other)
     return *this;
 }
 
-CmdCreateAtom* CmdCreateAtom::Create(const char* text)
-{
-    if (!text) return nullptr;
-    CString rest(text), element;
-    Point3d position;
-    int hybridization = 0, style = DefaultTextDisplayStyle;
-    if (!ParseWord(rest, element) || !ParsePoint(rest, position)) return nullptr;
-    if (!ParseOptionalInteger(rest, hybridization) || !ParseOptionalInteger(rest, style) || !AtEnd(rest)) return nullptr;
-    return new CmdCreateAtom(position, element, hybridization, int(style));
-}
-
 Command::UpdateHint CmdCreateAtom::GetUpdateHint() const { return Command::GetUpdateHint() | HintSelection; }
 
 Command* CmdCreateAtom::Copy() const { return new CmdCreateAtom(*this); }
@@ -218,13 +115,16 @@ CString CmdCreateAtom::GetName() const { return "Create Atom"; }
 
 Atom3d* CmdCreateAtom::GetCreatedAtom() const { return LiveAtom(createdAtom_); }
 
+// Deselects first; an unknown element then fails before the new molecule is made, so that a
+// failed run leaves no empty molecule behind. None of the sketch commands sets a message.
 bool CmdCreateAtom::Do(ChemDoc* doc)
 {
     createdAtom_ = 0;
-    TreeRoot* root = nullptr;
-    Veltrane::Element* element = nullptr;
-    if (!StartAtomRun(*this, doc, element_, root, element)) return false;
+    TreeRoot* root = RootOf(doc);
+    if (!root) return false;
     root->UnSelect(true);
+    const Veltrane::Element* element = Veltrane::FindElementFromText(element_);
+    if (!element) return false;
     Veltrane::Molecule* molecule = CmdSketch::CreateMolecule(root);
     auto* atom = new Atom3d(molecule, element->GetSymbol());
     atom->SetID(1);
@@ -265,23 +165,6 @@ CmdSketchAtom& CmdSketchAtom::operator=(const CmdSketchAtom& other)
     return *this;
 }
 
-CmdSketchAtom* CmdSketchAtom::Create(const char* text)
-{
-    if (!text) return nullptr;
-    CString rest(text), element;
-    Veltrane::OIV from;
-    Point3d target;
-    int bondType = DefaultTextBondType;
-    if (!ParseAtomReference(rest, from) || !ParseWord(rest, element) || !ParsePoint(rest, target)) return nullptr;
-    if (!ParseOptionalInteger(rest, bondType) || !AtEnd(rest)) return nullptr;
-    auto* command = new CmdSketchAtom();
-    command->fromAtom_ = from;
-    command->element_ = element;
-    command->target_ = target;
-    command->bondType_ = int32_t(bondType);
-    return command;
-}
-
 Command::UpdateHint CmdSketchAtom::GetUpdateHint() const { return Command::GetUpdateHint() | HintSelection; }
 
 Command* CmdSketchAtom::Copy() const { return new CmdSketchAtom(*this); }
@@ -290,32 +173,23 @@ CString CmdSketchAtom::GetName() const { return "Sketch Atom"; }
 
 Atom3d* CmdSketchAtom::GetCreatedAtom() const { return LiveAtom(createdAtom_); }
 
+// Deselects before anything is checked; every failure leaves the deselection.
 bool CmdSketchAtom::Do(ChemDoc* doc)
 {
     createdAtom_ = 0;
-    TreeRoot* root = nullptr;
-    Veltrane::Element* element = nullptr;
-    if (!StartAtomRun(*this, doc, element_, root, element)) return false;
+    TreeRoot* root = RootOf(doc);
+    if (!root) return false;
     root->UnSelect(true);
-    Object* resolved = fromAtom_.GetObjectA(root);
-    if (!resolved || !resolved->IsA(Atom3d::classType)) {
-        SetErrorMessage(resolved ? "The atom to grow from is not a 3D atom" : "The atom to grow from no longer exists");
-        return false;
-    }
-    auto* from = static_cast<Atom3d*>(resolved);
-    if (!Veltrane::FindMolecule(from)) {
-        SetErrorMessage("The atom to grow from lies in no molecule");
-        return false;
-    }
+    auto* from = Veltrane::ModelCast<Atom3d>(fromAtom_.GetObjectA(root));
+    if (!from || !Veltrane::FindElementFromText(element_)) return false;
+    // Sprouting grows within a molecule; an atom outside any is left alone.
+    if (!Veltrane::FindMolecule(from)) return false;
 
     bool hasHydrogens = doc->GetUpdateHydrogens();
     bool shown = hasHydrogens;
     UpdateHydrogenInfo(from, hasHydrogens, shown);
     Atom3d* created = from->SproutAtom(target_, element_, bondType_, hasHydrogens, false);
-    if (!created) {
-        SetErrorMessage("No atom could be grown from the atom");
-        return false;
-    }
+    if (!created) return false;
     createdAtom_ = created->GetOID();
     created->Select(true);
     if (Bond* bond = from->FindBond(created)) bond->Select(true);
@@ -351,52 +225,21 @@ CmdSketchBond& CmdSketchBond::operator=(const CmdSketchBond& other)
     return *this;
 }
 
-CmdSketchBond* CmdSketchBond::Create(const char* text)
-{
-    if (!text) return nullptr;
-    CString rest(text);
-    Veltrane::OIV first, second;
-    int bondType = DefaultTextBondType;
-    if (!ParseAtomReference(rest, first) || !ParseAtomReference(rest, second)) return nullptr;
-    if (!ParseOptionalInteger(rest, bondType) || !AtEnd(rest)) return nullptr;
-    auto* command = new CmdSketchBond();
-    command->firstAtom_ = first;
-    command->secondAtom_ = second;
-    command->bondType_ = int32_t(bondType);
-    return command;
-}
-
 Command::UpdateHint CmdSketchBond::GetUpdateHint() const { return Command::GetUpdateHint() | HintSelection; }
 
 Command* CmdSketchBond::Copy() const { return new CmdSketchBond(*this); }
 
 CString CmdSketchBond::GetName() const { return "Sketch Bond"; }
 
+// Deselects before the atoms are resolved; every failure leaves the deselection.
 bool CmdSketchBond::Do(ChemDoc* doc)
 {
-    SetErrorMessage(CString());
     TreeRoot* root = RootOf(doc);
-    if (!root) {
-        SetErrorMessage(NoDocumentMessage);
-        return false;
-    }
+    if (!root) return false;
     root->UnSelect(true);
-    Object* first = firstAtom_.GetObjectA(root);
-    Object* second = secondAtom_.GetObjectA(root);
-    if (!first || !second) {
-        SetErrorMessage("An atom to bond no longer exists");
-        return false;
-    }
-    if (!first->IsA(Atom3d::classType) || !second->IsA(Atom3d::classType)) {
-        SetErrorMessage("Only 3D atoms can be bonded");
-        return false;
-    }
-    auto* a = static_cast<Atom3d*>(first);
-    auto* b = static_cast<Atom3d*>(second);
-    if (a == b) {
-        SetErrorMessage("An atom cannot be bonded to itself");
-        return false;
-    }
+    auto* a = Veltrane::ModelCast<Atom3d>(firstAtom_.GetObjectA(root));
+    auto* b = Veltrane::ModelCast<Atom3d>(secondAtom_.GetObjectA(root));
+    if (!a || !b || a == b) return false;   // never a bond from an atom to itself
 
     bool hasHydrogens = doc->GetUpdateHydrogens();
     bool shown = hasHydrogens;
@@ -428,25 +271,21 @@ bool CmdSketchBond::Do(ChemDoc* doc)
     const uint32_t handleBond = bond ? bond->GetOID() : 0;
     if (Atom3d* liveA = LiveAtom(handleA)) {
         UpdateHydrogens(liveA, hasHydrogens, shown);
-        liveA->SetHybridization(HybridizationToPerceive);
+        liveA->SetHybridization(Atom::HybridizationPerceive);
     }
     if (Atom3d* liveB = LiveAtom(handleB)) {
         UpdateHydrogens(liveB, hasHydrogens, shown);
-        liveB->SetHybridization(HybridizationToPerceive);
+        liveB->SetHybridization(Atom::HybridizationPerceive);
         liveB->Select(true);
     }
-    Veltrane::Base* liveBond = handleBond ? Veltrane::Base::GetObjectA(handleBond) : nullptr;
-    if (liveBond && liveBond->IsA(Bond::classType)) static_cast<Bond*>(liveBond)->Select(true);
+    if (auto* liveBond = Veltrane::ModelCast<Bond>(handleBond ? Veltrane::Base::GetObjectA(handleBond) : nullptr))
+        liveBond->Select(true);
 
     if (symmetryMap) {
         symmetryMap->MarkDirty(false);
         symmetryMap->EnableEvents();
     }
-    if (!bond) {
-        SetErrorMessage("No bond could be made between the two atoms");
-        return false;
-    }
-    return true;
+    return bond != nullptr;
 }
 
 } // namespace Veltrane_Commands

@@ -12,14 +12,7 @@ class Atom3d;
 
 namespace Veltrane_Commands {
 
-// Text forms of the sketch commands (a host convenience; the typed constructors are the main
-// road). An ATOM is an atom's persistent reference: its decimal object number (the invariant
-// text of its OIV) or its 64-bit id in hexadecimal with "0x" as the host lists it. An ELEMENT
-// is a symbol or an atomic number. Words are separated by blanks; a text with missing, bad or
-// extra words gives null.
-//   CreateAtom ELEMENT X Y Z [HYBRIDIZATION [STYLE]]
-//   SketchAtom ATOM ELEMENT X Y Z [BONDTYPE]
-//   SketchBond ATOM ATOM [BONDTYPE]
+// The sketch commands are built with their typed constructors; they have no text factory.
 
 // Places a free atom in a new molecule of its own ("Molecule N" under the tree root); the new
 // molecule is selected and nothing else is.
@@ -29,8 +22,6 @@ public:
     CmdCreateAtom(const CmdCreateAtom& other);
     ~CmdCreateAtom() override;
     CmdCreateAtom& operator=(const CmdCreateAtom& other);
-
-    static CmdCreateAtom* Create(const char* text);
 
     UpdateHint GetUpdateHint() const override;
     Veltrane::Command* Copy() const override;
@@ -60,8 +51,6 @@ public:
     ~CmdSketchAtom() override;
     CmdSketchAtom& operator=(const CmdSketchAtom& other);
 
-    static CmdSketchAtom* Create(const char* text);
-
     UpdateHint GetUpdateHint() const override;
     Veltrane::Command* Copy() const override;
     bool Do(Veltrane::ChemDoc* doc) override;
@@ -89,8 +78,6 @@ public:
     CmdSketchBond(const CmdSketchBond& other);
     ~CmdSketchBond() override;
     CmdSketchBond& operator=(const CmdSketchBond& other);
-
-    static CmdSketchBond* Create(const char* text);
 
     UpdateHint GetUpdateHint() const override;
     Veltrane::Command* Copy() const override;

@@ -161,8 +161,6 @@ CmdImport* CmdImport::Create(const char* text, const MoleculeIO& reader)
     return new CmdImport(reader, fileName, PlayScript, true);
 }
 
-CmdImport* CmdImport::Create(const char* text) { return Create(text, MoleculeIO()); }
-
 CmdImport* CmdImport::CreateLoadUrl(const char* text, const MoleculeIO& reader)
 {
     if (!text || !*text) return nullptr;
@@ -179,8 +177,6 @@ CmdImport* CmdImport::CreateLoadUrl(const char* text, const MoleculeIO& reader)
     if (location.IsEmpty()) return nullptr;
     return new CmdImport(reader, location, PlayScript, true);
 }
-
-CmdImport* CmdImport::CreateLoadUrl(const char* text) { return CreateLoadUrl(text, MoleculeIO()); }
 
 // ---------------------------------------------------------------- queries
 

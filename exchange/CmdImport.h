@@ -49,12 +49,10 @@ public:
     // "PATH": a script load of the path; every apostrophe and double quote is removed from the
     // text. Null for a null or empty text.
     static CmdImport* Create(const char* text, const Veltrane::MoleculeIO& reader);
-    static CmdImport* Create(const char* text);
     // "LOCATION [PROXY-HOST [PROXY-PORT]]", each word plain or quoted: a script load of the
     // location, through the proxy when a host and a port of 0 or more are given. Null for a
     // null, empty or blank text.
     static CmdImport* CreateLoadUrl(const char* text, const Veltrane::MoleculeIO& reader);
-    static CmdImport* CreateLoadUrl(const char* text);
 
     bool IsURL() const { return isLocation_; }
     void SetProgressMonitor(Common::IProgressMonitor* monitor) { progressMonitor_ = monitor; }

@@ -57,3 +57,7 @@
 #include "platform/model/conformations/Conformer.h"
 // ---- Tree editing: queries ----
 #include "platform/model/queries/Queries.h"
+#include "platform/database/Instantiation.h"
+#include "platform/database/OfflineTransfer.h"
+#include "platform/database/SubtreeArchive.h"
+#include "platform/model/molecules/Sequences.h"

@@ -119,6 +119,18 @@ int ObjectDatabase::GetChildIndex(const Ostrel::ObjectId& id) const
     return it == kids->end() ? -1 : int(it - kids->begin());
 }
 
+bool ObjectDatabase::IsOfflineable(const Veltrane::Object& object) const
+{
+    return (object.IsA(Veltrane::ClassTypes::Molecule) || object.IsA(Veltrane::ClassTypes::ConformationBase)) &&
+           !notOfflineable_.count(object.GetOID());
+}
+
+void ObjectDatabase::SetOfflineable(const Veltrane::Object& object, bool offlineable)
+{
+    if (offlineable) notOfflineable_.erase(object.GetOID());
+    else notOfflineable_.insert(object.GetOID());
+}
+
 bool ObjectDatabase::AnySelected() const
 {
     return std::any_of(records_.begin(), records_.end(), [](const OfflineRecord& r) { return r.selected; });

@@ -11,11 +11,16 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/common/AnyType.h"
 #include "platform/database/ObjectId.h"
 #include "platform/mfc/CString.h"
+
+namespace Veltrane {
+class Object;
+}
 
 namespace OstrelDatabase {
 
@@ -26,6 +31,10 @@ struct OfflineRecord {
     bool selected = false;
     bool visibilityLocked = false;
     std::map<std::wstring, Common::AnyType> properties;
+    // A loaded object taken offline: its stored subtree (SubtreeArchive) and the child index it
+    // had, where instantiation puts it back. Empty for records made offline from the start.
+    std::string subtree;
+    int loadedIndex = -1;
 };
 
 class ObjectDatabase {
@@ -70,6 +79,10 @@ public:
     // The index of a record among its parent's offline children, -1 when unknown.
     int GetChildIndex(const Ostrel::ObjectId& id) const;
 
+    // Whether a loaded object may go offline: molecules and conformations, unless marked not to.
+    bool IsOfflineable(const Veltrane::Object& object) const;
+    void SetOfflineable(const Veltrane::Object& object, bool offlineable);
+
     bool AnySelected() const;
     bool AnyDeselected() const;
 
@@ -86,6 +99,7 @@ private:
     std::vector<OfflineRecord> records_;
     std::unordered_map<uint32_t, size_t> byNumber_;
     std::unordered_map<uint64_t, std::vector<uint32_t>> children_;
+    std::unordered_set<uint32_t> notOfflineable_;
 };
 
 } // namespace OstrelDatabase

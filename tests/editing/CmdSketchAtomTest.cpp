@@ -377,11 +377,11 @@ TEST_F(SketchFixture, ACommandRunAgainWorksOnTheTreeAsItIsNow)
     EXPECT_EQ(grow.GetCreatedAtom(), nullptr);   // gone, not dangling
     EXPECT_EQ(static_cast<CmdSketchAtom*>(copy.get())->GetCreatedAtom(), grown);
 
-    // A failed run leaves no created atom and a message; a later good run clears the message.
+    // A failed run leaves no created atom (and, as every run of these commands, no message).
     delete firstRun;
     EXPECT_FALSE(doc.ApplyCommand(grow));
     EXPECT_EQ(grow.GetCreatedAtom(), nullptr);
-    EXPECT_FALSE(grow.GetErrorMessage().IsEmpty());
+    EXPECT_TRUE(grow.GetErrorMessage().IsEmpty());
 
     // Bonding again: the molecules are one already and the bond exists; nothing is duplicated.
     Atom3d* a = AddAtom(new Molecule(root), 6, Point3d());
@@ -396,7 +396,7 @@ TEST_F(SketchFixture, ACommandRunAgainWorksOnTheTreeAsItIsNow)
 
 // ------------------------------------------------------------------ bad input
 
-TEST_F(SketchFixture, BadInputFailsWithAMessageAndLeavesTheStructureAlone)
+TEST_F(SketchFixture, BadInputFailsWithoutAMessageAndLeavesTheStructureAlone)
 {
     doc.SetUpdateHydrogens(true);
     Molecule* ethanol = Fixtures::AddEthanol(doc);
@@ -407,37 +407,33 @@ TEST_F(SketchFixture, BadInputFailsWithAMessageAndLeavesTheStructureAlone)
     CmdSketchAtom fromVanished(doomed, Point3d(), "C", 1);
     delete doomed->GetParent();
 
-    // The selection is cleared before atoms are resolved, as a failed sketch leaves it; a bad
-    // element text is refused before anything is touched.
+    // Every command deselects the tree first and keeps the deselection when it then fails (an
+    // unknown element too); none sets a message, and nothing else changes.
     struct Case {
         const char* name;
         std::function<Command*()> make;
-        const char* message;
-        bool selectionCleared;
     };
     const Case cases[] = {
-        {"bond to itself", [&] { return new CmdSketchBond(c1, c1, 1); }, "An atom cannot be bonded to itself", true},
-        {"bond to a vanished atom", [&] { return toVanished.Copy(); }, "An atom to bond no longer exists", true},
-        {"grow from a vanished atom", [&] { return fromVanished.Copy(); }, "The atom to grow from no longer exists",
-         true},
-        {"element number outside the table", [&] { return new CmdCreateAtom(Point3d(), "200", 0, 1); },
-         "Unknown element \"200\"", false},
-        {"grown element outside the table", [&] { return new CmdSketchAtom(c1, Point3d(), "119", 1); },
-         "Unknown element \"119\"", false},
-        {"unknown element symbol", [&] { return new CmdSketchAtom(c1, Point3d(), "Xx", 1); }, "Unknown element \"Xx\"",
-         false},
-        {"parent that is not a molecule", [&] { return new CmdSketchAtom(loose, Point3d(), "C", 1); },
-         "The atom to grow from lies in no molecule", true},
+        {"bond to itself", [&] { return new CmdSketchBond(c1, c1, 1); }},
+        {"bond to a vanished atom", [&] { return toVanished.Copy(); }},
+        {"grow from a vanished atom", [&] { return fromVanished.Copy(); }},
+        {"element number outside the table", [&] { return new CmdCreateAtom(Point3d(), "200", 0, 1); }},
+        {"grown element outside the table", [&] { return new CmdSketchAtom(c1, Point3d(), "119", 1); }},
+        {"unknown element symbol", [&] { return new CmdSketchAtom(c1, Point3d(), "Xx", 1); }},
+        {"unknown element of a free atom", [&] { return new CmdCreateAtom(Point3d(), "Xx", 0, 1); }},
+        {"parent that is not a molecule", [&] { return new CmdSketchAtom(loose, Point3d(), "C", 1); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ethanol->Select(true);
         const std::string before = Structure(root);
         std::unique_ptr<Command> command(c.make());
+        command->SetErrorMessage("from before");   // a run neither sets nor clears a message
         EXPECT_FALSE(doc.ApplyCommand(*command));
-        EXPECT_EQ(command->GetErrorMessage(), c.message);
+        EXPECT_EQ(command->GetErrorMessage(), "from before");
         EXPECT_EQ(Structure(root), before);
-        EXPECT_EQ(ethanol->IsSelected(), !c.selectionCleared);
+        EXPECT_FALSE(ethanol->IsSelected());
+        EXPECT_TRUE(Selected(root).empty());
     }
 }
 
@@ -455,7 +451,7 @@ TEST(SketchNoDocument, EveryCommandFailsWithoutATreeRoot)
 
 // ------------------------------------------------------------------ text forms
 
-TEST(SketchText, FactoriesReadTheirWordsOrGiveNull)
+TEST(SketchText, AdaptersReadTheirWordsOrGiveNull)
 {
     struct Case {
         const char* keyword;
@@ -484,6 +480,31 @@ TEST(SketchText, FactoriesReadTheirWordsOrGiveNull)
         {"SketchBond", "12 13 2147483648", false},   // no silent wrap-around
         {"SketchAtom", "12 O 1 0 0 -2147483649", false},
         {"CreateAtom", "N 1 2 3 99999999999 1", false},
+        // Coordinates: finite and within 1e6 A of the origin.
+        {"CreateAtom", "C 1e6 -1e6 0", true},
+        {"CreateAtom", "C 1000001 0 0", false},
+        {"CreateAtom", "C 0 1e308 0", false},
+        {"CreateAtom", "C 0 0 inf", false},
+        {"CreateAtom", "C nan 0 0", false},
+        {"SketchAtom", "12 O 1 -2e6 0", false},
+        {"SketchAtom", "12 O 1 0 NaN", false},
+        // Enumerated values: hybridisation 0-12, atom display style 0-10, the named bond types.
+        {"CreateAtom", "C 0 0 0 12 10", true},
+        {"CreateAtom", "C 0 0 0 13", false},
+        {"CreateAtom", "C 0 0 0 -1", false},
+        {"CreateAtom", "C 0 0 0 99 1", false},
+        {"CreateAtom", "C 0 0 0 2147483647", false},
+        {"CreateAtom", "C 0 0 0 0 11", false},
+        {"CreateAtom", "C 0 0 0 0 -1", false},
+        {"CreateAtom", "C 0 0 0 0 99", false},
+        {"SketchBond", "12 13 0", true},
+        {"SketchBond", "12 13 11", true},
+        {"SketchBond", "12 13 13", true},
+        {"SketchBond", "12 13 -1", false},
+        {"SketchBond", "12 13 7", false},
+        {"SketchBond", "12 13 14", false},
+        {"SketchAtom", "12 O 1 0 0 6", true},
+        {"SketchAtom", "12 O 1 0 0 12", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.keyword) + " " + c.text);
@@ -492,9 +513,8 @@ TEST(SketchText, FactoriesReadTheirWordsOrGiveNull)
         std::unique_ptr<Command> command(factory(c.text));
         EXPECT_EQ(command != nullptr, c.made);
     }
-    EXPECT_EQ(CmdCreateAtom::Create(nullptr), nullptr);
-    EXPECT_EQ(CmdSketchAtom::Create(nullptr), nullptr);
-    EXPECT_EQ(CmdSketchBond::Create(nullptr), nullptr);
+    for (const char* keyword : {"CreateAtom", "SketchAtom", "SketchBond"})
+        EXPECT_EQ(std::unique_ptr<Command>(CommandRegistry::Find(keyword)(nullptr)), nullptr) << keyword;
 }
 
 TEST(SketchBondContainers, AtomsUnderABareChainMergeWithoutTouchingTheFreedChain)

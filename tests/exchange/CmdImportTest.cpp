@@ -121,18 +121,18 @@ TEST(CmdImportFactories, CreateRemovesEveryQuoteAndKeepsTheRest)
         {"''", ""},
     };
     for (const auto& [text, fileName] : cases) {
-        std::unique_ptr<CmdImport> command(CmdImport::Create(text));
+        std::unique_ptr<CmdImport> command(CmdImport::Create(text, MoleculeIO()));
         ASSERT_NE(command, nullptr) << text;
         EXPECT_EQ(command->GetFileName(), fileName);
         EXPECT_EQ(command->GetType(), CmdImport::PlayScript);
         EXPECT_TRUE(command->GetFitView());
         EXPECT_FALSE(command->IsURL());
     }
-    EXPECT_EQ(CmdImport::Create(nullptr), nullptr);
-    EXPECT_EQ(CmdImport::Create(""), nullptr);
+    EXPECT_EQ(CmdImport::Create(nullptr, MoleculeIO()), nullptr);
+    EXPECT_EQ(CmdImport::Create("", MoleculeIO()), nullptr);
     // A name made only of quotes fails without a message.
     ChemDoc doc;
-    std::unique_ptr<CmdImport> empty(CmdImport::Create("\"\""));
+    std::unique_ptr<CmdImport> empty(CmdImport::Create("\"\"", MoleculeIO()));
     EXPECT_FALSE(doc.ApplyCommand(*empty));
     EXPECT_TRUE(empty->GetErrorMessage().IsEmpty());
 }
@@ -150,14 +150,14 @@ TEST(CmdImportFactories, CreateLoadUrlReadsLocationProxyHostAndPort)
         {"\"file:///with space.pdb\" 'proxy host' 81", "http://proxy host:81/file:///with space.pdb"},
     };
     for (const auto& [text, location] : cases) {
-        std::unique_ptr<CmdImport> command(CmdImport::CreateLoadUrl(text));
+        std::unique_ptr<CmdImport> command(CmdImport::CreateLoadUrl(text, MoleculeIO()));
         ASSERT_NE(command, nullptr) << text;
         EXPECT_EQ(command->GetFileName(), location);
         EXPECT_EQ(command->GetType(), CmdImport::PlayScript);
         EXPECT_TRUE(command->IsURL());
     }
     for (const char* text : {static_cast<const char*>(nullptr), "", "   \t "})
-        EXPECT_EQ(CmdImport::CreateLoadUrl(text), nullptr);
+        EXPECT_EQ(CmdImport::CreateLoadUrl(text, MoleculeIO()), nullptr);
 }
 
 TEST_F(ImportCommand, ALoadStylesAnnouncesFitsAndReportsItsHint)
@@ -222,7 +222,7 @@ TEST_F(ImportCommand, AKdxFileIsReadFromItsContentButNeitherStyledNorFitted)
 
 TEST_F(ImportCommand, ScriptAndLocationImportsReportHintAllWhateverHappened)
 {
-    std::unique_ptr<CmdImport> script(CmdImport::Create(Data("water.mol").c_str()));
+    std::unique_ptr<CmdImport> script(CmdImport::Create(Data("water.mol").c_str(), MoleculeIO()));
     ASSERT_TRUE(doc.ApplyCommand(*script));
     EXPECT_EQ(script->GetUpdateHint(), 0x7FFFFFu);
     // A script load neither styles nor fits.

@@ -1,6 +1,7 @@
 #include "platform/model/core/Enumerators.h"
 
 #include "platform/model/core/Collections.h"
+#include "platform/model/core/OIV.h"
 #include "platform/model/core/Object.h"
 
 namespace Veltrane {
@@ -31,6 +32,20 @@ bool SetCollection::Enumerate(Enumerator& enumerator) const
     }
     enumerator.Finalize();
     return completed;
+}
+
+int OIV::Array::Enumerate(const TreeRoot* root, Enumerator& enumerator) const
+{
+    enumerator.Initialize();
+    int visited = 0;
+    for (const OIV& ref : refs_) {
+        Object* object = root ? ref.GetObjectA(root) : nullptr;
+        if (!enumerator.IsValidObject(object)) continue;
+        ++visited;
+        if (!enumerator.Enumerate(object, nullptr)) break;
+    }
+    enumerator.Finalize();
+    return visited;
 }
 
 } // namespace Veltrane

@@ -40,6 +40,19 @@ bool NamedCollection::Remove(const Object* member)
     return false;
 }
 
+int NamedCollection::RemoveMembers(const BaseCollection& members)
+{
+    std::unordered_set<uint32_t> doomed;
+    for (int i = 0, n = members.GetSize(); i < n; ++i)
+        if (const Object* o = members.GetAt(i)) doomed.insert(o->GetOID());
+    OIV::Array kept;
+    for (const OIV& ref : members_)
+        if (!doomed.count(ref.GetObjectNumber())) kept.Add(ref);
+    const int removed = members_.GetSize() - kept.GetSize();
+    members_ = kept;
+    return removed;
+}
+
 void NamedCollection::GetMembers(OrdCollection& out) const { members_.GetObjects(GetRoot(), out); }
 
 int NamedCollection::GetNumMembers() const

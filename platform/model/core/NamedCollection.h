@@ -17,6 +17,10 @@ public:
     // The live members in the order added.
     void GetMembers(OrdCollection& out) const;
     int GetNumMembers() const;
+    // The references held, those to objects that are gone included.
+    int GetNumMembersHeld() const { return members_.GetSize(); }
+    // Removes every member that is among `members`, in one pass; returns how many went.
+    int RemoveMembers(const BaseCollection& members);
     Object* GetFirstItem() const;
     bool Contains(const Object* member) const;
 

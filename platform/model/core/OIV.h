@@ -10,6 +10,7 @@ namespace Veltrane {
 class Object;
 class TreeRoot;
 class BaseCollection;
+class Enumerator;
 
 // A list of 32-bit object handles (Base::GetOID).
 class OIDArray {
@@ -77,6 +78,9 @@ public:
     // Resolves every reference in order, skipping those that are gone; returns the count.
     int GetObjects(const TreeRoot* root, BaseCollection& out) const;
     int GetObjects(const TreeRoot* root, OIDArray& out) const;
+    // Hands every reference in order to the enumerator, resolved against `root` (null when it
+    // does not resolve), until the enumerator stops; returns how many it visited.
+    int Enumerate(const TreeRoot* root, Enumerator& enumerator) const;
     bool operator==(const Array& o) const { return refs_ == o.refs_; }
 
     std::vector<OIV>::const_iterator begin() const { return refs_.begin(); }

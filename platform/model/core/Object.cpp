@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/model/core/BuiltinProperties.h"
 #include "platform/model/core/Filters.h"
 #include "platform/model/core/TreeRoot.h"
 #include "platform/model/core/Iterators.h"
@@ -30,6 +31,15 @@ Object::~Object() = default;
 Object* Object::GetObjectA(Ostrel::ObjectId id)
 {
     return static_cast<Object*>(Base::GetObjectA(id.GetObjectNumber()));
+}
+
+uint16_t Object::FindClassTypeCommon(const char* name)
+{
+    if (!name || !*name) return 0;
+    const CString wanted(name);
+    for (uint16_t t = 1; t < ClassTypes::Count; ++t)
+        if (wanted.CompareNoCase(ClassRegistry::GetName(t)) == 0) return t;
+    return 0;
 }
 
 Ostrel::ObjectId Object::GetObjectId() const
@@ -60,7 +70,7 @@ CString ValueToString(const PropertyValue& v)
     CString s;
     if (auto b = std::get_if<bool>(&v)) s = *b ? "true" : "false";
     else if (auto l = std::get_if<long>(&v)) s.Format("%ld", *l);
-    else if (auto d = std::get_if<double>(&v)) s.Format("%g", *d);
+    else if (auto d = std::get_if<double>(&v)) s.Format("%.15g", *d);
     else s = std::get<CString>(v);
     return s;
 }
@@ -114,31 +124,40 @@ bool Object::GetProperty(const CString& name, bool& value) const
 CString Object::GetPropertyAsString(const CString& name) const
 {
     CString s;
+    if (BuiltinProperties::Get(*this, name, s)) return s;
     GetProperty(name, s);
     return s;
 }
 
 bool Object::SetPropertyFromString(const CString& name, const CString& text)
 {
-    const Property* p = FindProperty(name);
+    if (BuiltinProperties::IsBuiltin(*this, name)) return BuiltinProperties::Set(*this, name, text);
+    Property* p = nullptr;
+    if (properties_)
+        for (Property& q : *properties_)
+            if (q.name == name) {
+                p = &q;
+                break;
+            }
     if (!p) {
         SetProperty(name, text);
         return true;
     }
+    // Text converts to the property's own type; the property keeps its flags.
     if (std::holds_alternative<bool>(p->value)) {
         bool b;
         if (!StringUtils::StringToBoolean(text, b)) return false;
-        SetProperty(name, b, p->flags);
+        p->value = b;
     } else if (std::holds_alternative<long>(p->value)) {
         long l;
         if (!StringUtils::StringToInteger(text, l)) return false;
-        SetProperty(name, l, p->flags);
+        p->value = l;
     } else if (std::holds_alternative<double>(p->value)) {
         double d;
         if (!StringUtils::StringToReal(text, d)) return false;
-        SetProperty(name, d, p->flags);
+        p->value = d;
     } else {
-        SetProperty(name, text, p->flags);
+        std::get<CString>(p->value) = text;
     }
     return true;
 }

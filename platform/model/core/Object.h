@@ -12,6 +12,10 @@
 #include "platform/model/core/ClassTypes.h"
 #include "platform/model/core/Event.h"
 
+namespace OstrelDatabase::CopyAndMoveContext {
+class ChoiceHelper;
+}
+
 namespace Veltrane {
 
 class ColorScheme;
@@ -71,6 +75,8 @@ public:
     ~Object() override;
 
     static Object* GetObjectA(Ostrel::ObjectId id);
+    // The class type of a class name compared without regard to case; 0 when unknown.
+    static uint16_t FindClassTypeCommon(const char* name);
 
     // The 64-bit id with the model id of the document that holds the object (0 when detached).
     Ostrel::ObjectId GetObjectId() const;
@@ -131,6 +137,10 @@ public:
     // The deepest object that is this or an ancestor of this and of `other`.
     Object* FindCommonAncestor(const Object* other) const;
     static Object* FindCommonAncestor(const Object* a, const Object* b);
+    // A detached copy of this object's subtree with new ids (platform/model/molecules/TreeCopy.h
+    // says what is copied); null for what cannot be copied.
+    TreeNode* TreeCopy(uint16_t modelId,
+                       const std::shared_ptr<OstrelDatabase::CopyAndMoveContext::ChoiceHelper>& choice) const;
 
     // ---- Colour schemes (defined in ColorSchemes.cpp) ----
     // The scheme names the object offers: those of its class, then the name of the scheme it

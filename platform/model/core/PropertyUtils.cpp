@@ -8,6 +8,8 @@
 #include "platform/model/core/Collections.h"
 #include "platform/model/molecules/Molecule.h"
 #include "platform/model/core/Object.h"
+#include "platform/model/core/TreeRoot.h"
+#include "platform/model/core/Iterators.h"
 
 namespace Veltrane {
 
@@ -149,6 +151,25 @@ void PropertyUtils::GetMinMaxPropertyValues(const BaseCollection& objects, const
     if (!any) return;
     min = float(low);
     max = float(high);
+}
+
+bool PropertyUtils::HasUserProperties(const TreeRoot* root, uint16_t type)
+{
+    if (!root) return false;
+    const TreeNode* top = root;
+    if ((type == 0 || top->IsA(type)) && !top->GetProperties().empty()) return true;
+    for (const TreeNode* node : Descendants<TreeNode>(top))
+        if ((type == 0 || node->IsA(type)) && !node->GetProperties().empty()) return true;
+    return false;
+}
+
+int PropertyUtils::FindPropertyIndex(const CStringArray& names, const CString& name)
+{
+    for (int i = 0; i < names.GetSize(); ++i)
+        if (names[i] == name) return i;
+    for (int i = 0; i < names.GetSize(); ++i)
+        if (names[i].CompareNoCase(name) == 0) return i;
+    return -1;
 }
 
 } // namespace Veltrane

@@ -56,6 +56,12 @@ public:
     // The smallest and largest value of the property over the objects; both are left untouched
     // when no object has it.
     static void GetMinMaxPropertyValues(const BaseCollection& objects, const CString& name, float& min, float& max);
+
+    // Whether any object of `type` (any class for 0) below the root carries a user property.
+    static bool HasUserProperties(const TreeRoot* root, uint16_t type);
+    // The index of `name` in the list: the exact name, else the first that equals it without
+    // regard to case; -1 when none does.
+    static int FindPropertyIndex(const CStringArray& names, const CString& name);
 };
 
 } // namespace Veltrane

@@ -106,6 +106,10 @@ public:
     void SetFormalCharge(int charge) { formalCharge_ = charge; }
     double GetPartialCharge() const { return partialCharge_; }
     void SetPartialCharge(double q) { partialCharge_ = q; }
+    // Hybridization types are the numbers 0 (unknown) to 12; 12 has the model work the
+    // hybridization out again.
+    enum HybridizationType { HybridizationUnknown = 0, HybridizationPerceive = 12 };
+    static constexpr int MaxHybridizationType = HybridizationPerceive;
     int GetHybridization() const { return hybridization_; }
     void SetHybridization(int h) { hybridization_ = h; }
     bool IsHydrogen() const { return atomicNumber_ == 1; }
@@ -177,6 +181,11 @@ class Bond : public TreeNode {
 public:
     enum BondType { Unknown = 0, Single = 1, Double = 2, Triple = 3, Amide = 4, Aromatic = 5, Delocalized = 6,
                     DonorMetal = 11, Pseudo = 13 };
+    // One of the named bond types above.
+    static constexpr bool IsBondType(int type)
+    {
+        return (type >= Unknown && type <= Delocalized) || type == DonorMetal || type == Pseudo;
+    }
 
     Bond(TreeNode* parent, Bondable* first, Bondable* second, int bondType = Single);
     ~Bond() override;

@@ -1,0 +1,136 @@
+#include "platform/model/core/Specification.h"
+
+#include <string>
+#include <unordered_set>
+
+#include "platform/model/core/ClassTypes.h"
+#include "platform/model/core/Collections.h"
+#include "platform/model/core/Object.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/utils/StringUtils.h"
+
+namespace Veltrane {
+
+namespace {
+
+std::string Trim(const std::string& s)
+{
+    const size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return std::string();
+    const size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+std::string Unquote(const std::string& s)
+{
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+    return s;
+}
+
+} // namespace
+
+bool MatchWildcard(const char* pattern, const char* text)
+{
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*text) {
+        if (*pattern == '?' || (*pattern && *pattern != '*' && *pattern == *text)) {
+            ++pattern;
+            ++text;
+        } else if (*pattern == '*') {
+            star = pattern++;
+            resume = text;
+        } else if (star) {
+            pattern = star + 1;
+            text = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*') ++pattern;
+    return *pattern == '\0';
+}
+
+Specification::Specification(const CString& text)
+{
+    const std::string spec = Trim(text.str());
+    if (spec.empty()) return;
+    if (spec == "*") {
+        any_ = valid_ = true;
+        return;
+    }
+    const size_t cut = spec.find_first_of("=#");
+    const std::string className = Trim(spec.substr(0, cut));
+    classType_ = ClassRegistry::FindClassType(className.c_str());
+    if (classType_ == 0) return;
+    if (cut == std::string::npos) {
+        valid_ = true;
+        return;
+    }
+    const std::string rest = Trim(spec.substr(cut + 1));
+    if (spec[cut] == '=') {
+        if (rest.empty()) return;
+        pattern_ = CString(Unquote(rest));
+        byLabel_ = valid_ = true;
+        return;
+    }
+    // "#n" or "#n-m"; the range may hold negative bounds ("#-3--1").
+    const size_t dash = rest.find('-', 1);
+    int low = 0, high = 0;
+    if (dash == std::string::npos) {
+        if (!StringUtils::StringToInteger(CString(rest), low)) return;
+        high = low;
+    } else if (!StringUtils::StringToInteger(CString(rest.substr(0, dash)), low) ||
+               !StringUtils::StringToInteger(CString(rest.substr(dash + 1)), high) || high < low) {
+        return;
+    }
+    idLow_ = low;
+    idHigh_ = high;
+    byId_ = valid_ = true;
+}
+
+bool Specification::Matches(const Object& object) const
+{
+    if (!valid_) return false;
+    if (any_) return true;
+    if (!object.IsA(classType_)) return false;
+    if (byLabel_) return MatchWildcard(pattern_, object.GetLabel());
+    if (byId_) return object.GetID() >= idLow_ && object.GetID() <= idHigh_;
+    return true;
+}
+
+bool Specification::GetObjects(const BaseCollection& current, BaseCollection& next) const
+{
+    if (!valid_) return false;
+    // Walk each source once: a source below another source is covered by the other's walk.
+    std::unordered_set<const Object*> sources;
+    for (int i = 0; i < current.GetSize(); ++i)
+        if (current.GetAt(i)) sources.insert(current.GetAt(i));
+    std::unordered_set<const Object*> added;
+    for (int i = 0; i < current.GetSize(); ++i) {
+        const TreeNode* top = ModelCast<TreeNode>(current.GetAt(i));
+        if (!top) continue;
+        bool covered = false;
+        for (const Object* a = top->GetParent(); a && !covered; a = a->GetParent()) covered = sources.count(a) != 0;
+        if (covered || !added.insert(top).second) continue;
+        for (TreeNode* node : Descendants<TreeNode>(top)) {
+            if (Matches(*node)) next.Add(node);
+        }
+    }
+    return true;
+}
+
+void NamedProperty::Parse(const CString& text)
+{
+    const std::string s = text.str();
+    const size_t eq = s.find('=');
+    if (eq == std::string::npos) {
+        name_ = CString(Trim(s));
+        value_ = CString();
+        return;
+    }
+    name_ = CString(Trim(s.substr(0, eq)));
+    value_ = CString(Unquote(Trim(s.substr(eq + 1))));
+}
+
+} // namespace Veltrane

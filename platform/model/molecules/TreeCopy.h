@@ -1,0 +1,47 @@
+#pragma once
+// Detached copies of subtrees of the model: the copy has new ids and the same shape, labels,
+// numeric IDs, properties (with their shown flags), styles, colours and colour schemes,
+// coordinates, element data, bonds (those with both ends inside the subtree), residue numbers,
+// visibility, visibility locks, activation and expansion. It is not selected.
+//
+// Copied classes: plain tree nodes and containers (molecules, chains, residues and their
+// subclasses) and atoms and bonds. A subtree holding any other class (named groups,
+// monitors, labels, surfaces, cells, ...) leaves that node and its subtree out of the copy.
+#include <memory>
+#include <set>
+
+#include "platform/database/ObjectId.h"
+
+namespace OstrelDatabase::CopyAndMoveContext {
+
+// Chooses what a copy takes: the objects whose ids are in the set, with their subtrees (an empty
+// or absent set takes everything). The flags are kept for callers that pass them.
+class ChoiceHelper {
+public:
+    ChoiceHelper() = default;
+    ChoiceHelper(std::shared_ptr<std::set<Ostrel::ObjectId>> ids, bool a = false, bool b = false, bool c = false)
+        : ids_(std::move(ids)), flags_{a, b, c}
+    {
+    }
+    // Whether the object is chosen by itself (not through an ancestor).
+    bool Chooses(const Ostrel::ObjectId& id) const { return !ids_ || ids_->empty() || ids_->count(id) != 0; }
+    bool ChoosesAll() const { return !ids_ || ids_->empty(); }
+
+private:
+    std::shared_ptr<std::set<Ostrel::ObjectId>> ids_;
+    bool flags_[3] = {false, false, false};
+};
+
+} // namespace OstrelDatabase::CopyAndMoveContext
+
+namespace Veltrane {
+
+class TreeNode;
+
+// A detached copy of `node` and its subtree (see above); null for a tree root, a null node or a
+// node of a class that is not copied. The model id is kept for callers that pass it: a detached
+// copy takes the model id of the tree it is later attached to.
+TreeNode* CopySubtree(const TreeNode* node, uint16_t modelId,
+                      const std::shared_ptr<OstrelDatabase::CopyAndMoveContext::ChoiceHelper>& choice);
+
+} // namespace Veltrane

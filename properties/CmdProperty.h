@@ -1,0 +1,169 @@
+#pragma once
+// The text-driven property commands: a specification "objspec;...;objspec:property" names the
+// objects (resolved to references on the first run) and the property they read or write.
+#include "framework/CommandWithMultipleResults.h"
+#include "framework/CommandWithUpdateHint.h"
+#include "platform/mfc/Collections.h"
+#include "platform/model/core/Command.h"
+#include "platform/model/core/Enumerators.h"
+#include "platform/model/core/OIV.h"
+
+namespace Veltrane {
+class BaseCollection;
+class TreeRoot;
+} // namespace Veltrane
+
+namespace Veltrane_Commands {
+
+class CmdProperty : public Veltrane::Command {
+public:
+    CmdProperty(const CString& specification, bool access);
+    CmdProperty(const CmdProperty& other) = default;
+    CmdProperty& operator=(const CmdProperty& other) = default;
+    ~CmdProperty() override;
+
+    CString GetSpecification() const { return specification_; }
+    CString GetPropertyName() const { return propertyName_; }
+    CString GetPropertyValue() const { return propertyValue_; }
+    const Veltrane::OIV::Array& GetObjects() const { return objects_; }
+    void GetIdentifiedObjects(const Veltrane::TreeRoot* root, Veltrane::BaseCollection& out) const;
+
+    bool Do(Veltrane::ChemDoc* doc) override;
+
+    virtual bool AccessProperties(const Veltrane::TreeRoot& root);
+    // A new enumerator for the property access, owned by the caller.
+    virtual Veltrane::Enumerator* CreateEnumerator() = 0;
+    virtual bool EnumerateObjects(const Veltrane::TreeRoot& root, Veltrane::Enumerator& enumerator);
+    virtual bool IdentifyObjects(const Veltrane::TreeRoot& root);
+
+private:
+    Veltrane::OIV::Array objects_;
+    CString specification_;
+    CString propertyName_;
+    CString propertyValue_;
+    bool access_;
+};
+
+// Lists the named property of the specified objects, one record per object that has it.
+class CmdGetProperty : public CmdProperty {
+public:
+    struct PropertyData {
+        CString identity;
+        CString value;
+    };
+    typedef CArray<PropertyData, const PropertyData&> PropertyList;
+
+    CmdGetProperty(const CString& specification, bool access);
+    CmdGetProperty(const CmdGetProperty& other) = default;
+    CmdGetProperty& operator=(const CmdGetProperty& other) = default;
+    ~CmdGetProperty() override;
+    // The whole text is the specification; never null.
+    static CmdGetProperty* Create(const char* text);
+
+    Veltrane::Command* Copy() const override;
+    CString GetName() const override;
+    UpdateHint GetUpdateHint() const override;
+    // "identity : name=value" per record, joined by the separator (a NUL character when the
+    // separator is null or empty).
+    CString GetResultString(const char* separator) const override;
+    Veltrane::Enumerator* CreateEnumerator() override;
+    const PropertyList& GetPropertyList() const { return list_; }
+
+    // "Class label=L ; id=I ; index=N" of an object.
+    static CString GetIdentity(const Veltrane::Object& object);
+
+protected:
+    // Joins one text per record.
+    template <class Text>
+    CString Join(const char* separator, Text text) const;
+
+private:
+    PropertyList list_;
+};
+
+// The same list, each record giving its value alone.
+class CmdGetTerseProperty : public CmdGetProperty {
+public:
+    CmdGetTerseProperty(const CString& specification, bool access);
+    CmdGetTerseProperty(const CmdGetTerseProperty& other) = default;
+    CmdGetTerseProperty& operator=(const CmdGetTerseProperty& other) = default;
+    ~CmdGetTerseProperty() override;
+    static CmdGetTerseProperty* Create(const char* text);
+
+    Veltrane::Command* Copy() const override;
+    CString GetName() const override;
+    CString GetResultString(const char* separator) const override;
+};
+
+// Sets the property, given as "name=value", on the specified objects; reports how many took it.
+class CmdSetProperty : public CmdProperty {
+public:
+    explicit CmdSetProperty(const CString& specification);
+    CmdSetProperty(const CmdSetProperty& other) = default;
+    CmdSetProperty& operator=(const CmdSetProperty& other) = default;
+    ~CmdSetProperty() override;
+    static CmdSetProperty* Create(const char* text);
+
+    Veltrane::Command* Copy() const override;
+    CString GetName() const override;
+    CString GetResultString(const char* separator) const override;
+    bool AccessProperties(const Veltrane::TreeRoot& root) override;
+    Veltrane::Enumerator* CreateEnumerator() override;
+    virtual int GetChangeCount() const { return changeCount_; }
+
+private:
+    int changeCount_ = 0;
+};
+
+// Gathers the named property of every object it visits.
+class GetPropertyEnumerator : public Veltrane::Enumerator {
+public:
+    GetPropertyEnumerator(CmdGetProperty::PropertyList& list, const CString& name) : list_(list), name_(name) {}
+    bool Enumerate(Veltrane::Object* object, void* arg) override;
+
+private:
+    CmdGetProperty::PropertyList& list_;
+    CString name_;
+};
+
+// Sets the named property from text on every object it visits and counts those that took it.
+class SetPropertyEnumerator : public Veltrane::Enumerator {
+public:
+    SetPropertyEnumerator(const CString& name, const CString& value) : name_(name), value_(value) {}
+    bool Enumerate(Veltrane::Object* object, void* arg) override;
+    int GetCount() const { return count_; }
+
+private:
+    int count_ = 0;
+    CString name_;
+    CString value_;
+};
+
+// Sets several properties of one object from text; one success flag per property.
+class CmdModifyProperty : public CommandWithUpdateHint, public CommandWithMultipleResults {
+public:
+    CmdModifyProperty() = default;
+    CmdModifyProperty(const Veltrane::OIV& object, const CStringArray& names, const CStringArray& values);
+    CmdModifyProperty(const CmdModifyProperty& other) = default;
+    CmdModifyProperty& operator=(const CmdModifyProperty& other) = default;
+    ~CmdModifyProperty() override;
+    // Ignores the text: an empty command.
+    static CmdModifyProperty* Create(const char* text);
+
+    Veltrane::Command* Copy() const override;
+    CString GetName() const override;
+    bool IsSuitable(const Veltrane::ChemDoc* doc) const override;
+    bool DisplayWaitCursor(Veltrane::ChemDoc*) override { return false; }
+    bool IsUndoable() const override { return true; }
+    HowBadly WantsCheckpoint() const override { return NoCheckpoint; }
+    bool Do(Veltrane::ChemDoc* doc) override;
+    virtual bool ModifiesDocument() const { return true; }
+    void GetResults(CArray<bool, bool>& out) const { GetAllResults(out); }
+
+private:
+    Veltrane::OIV object_;
+    CStringArray names_;
+    CStringArray values_;
+};
+
+} // namespace Veltrane_Commands
