@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/import_export/Importer.h"
 #include "platform/import_export/MoleculeIO.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/TreeRoot.h"
@@ -219,4 +220,25 @@ TEST(ReaderBadInput, MolV3000ReadsContinuedLinesAndRenumberedAtoms)
     EXPECT_NEAR(atoms[0]->GetXYZ().y, -0.2230, 1e-6);
     EXPECT_EQ(Fixtures::BondsOf(doc.GetTreeRoot()).size(), 8u);
     EXPECT_EQ(Fixtures::HydrogensOf(atoms[0]).size(), 3u);
+}
+
+// The embedding that gives SMILES their coordinates is bounded by the importer's options; past
+// a bound the read fails with a message that names it.
+TEST(ReaderBadInput, SmilesEmbeddingIsBounded)
+{
+    Fixtures::ImporterPreferencesGuard guard;
+    // Twelve fused rings: no attempt of the embedding succeeds within these bounds.
+    const std::string fused = "C1CC2CC3CC4CC5CC6CC7CC8CC9CC%10CC%11CC%12CC1C2C3C4C5C6C7C8C9C%10C%11C%12";
+    const std::string pre = "cannot read the SMILES ";
+    Importer::SetEmbeddingAtomLimit(10);
+    ExpectRefused("smi", {{"CCCC butane\n", pre + "\"CCCC\" on line 1: the molecule has 14 atoms with its hydrogens, "
+                                                  "more than the 10 that are given 3D coordinates"}});
+    Importer::SetEmbeddingAtomLimit(500);
+    Importer::SetEmbeddingAttempts(1);
+    ExpectRefused("smi", {{fused + "\n", pre + "\"" + fused + "\" on line 1: no 3D coordinates could be generated"}});
+    Importer::SetEmbeddingAttempts(50);
+    Importer::SetEmbeddingSeconds(1e-9);
+    ExpectRefused("smi", {{"CCO\n", pre + "\"CCO\" on line 1: no 3D coordinates within the time limit of 1e-09 s"}});
+    Importer::SetEmbeddingSeconds(0.05);
+    ExpectRefused("smi", {{"CCO\n" + fused + "\n", pre + "\"" + fused + "\" on line 2: no 3D coordinates within the time limit of 0.05 s"}});
 }

@@ -48,12 +48,13 @@ public:
     const std::vector<CommandStep>& GetHistory() const { return history_; }
     void ClearHistory() { history_.clear(); }
 
-    // The view: a row-vector transform from model to view space, and the view size.
+    // The view: a row-vector transform from model to view space, and the view size. Both hold
+    // finite numbers only: a matrix or size with a NaN or infinity is not taken (the view stays).
     const Geometry::Matrix4x4& GetMatrix() const { return matrix_; }
-    void SetMatrix(const Geometry::Matrix4x4& matrix, bool = true) { matrix_ = matrix; }
-    void MultiplyMatrix(const Geometry::Matrix4x4& m) { matrix_ = matrix_ * m; }
+    void SetMatrix(const Geometry::Matrix4x4& matrix, bool = true);
+    void MultiplyMatrix(const Geometry::Matrix4x4& m) { SetMatrix(matrix_ * m); }
     double GetViewSize() const { return viewSize_; }
-    void SetViewSize(double size) { viewSize_ = size; }
+    void SetViewSize(double size);
 
     // Geometry of the document's content: the centroid of every atom in the tree, the origin
     // when there is none (or no tree root).
