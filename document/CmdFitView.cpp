@@ -4,8 +4,8 @@
 #include <cfloat>
 #include <vector>
 
-#include "framework/detail/CommandSupport.h"
 #include "document/CmdIsosurfaceCenter.h"
+#include "framework/detail/CommandSupport.h"
 #include "platform/graphics/DisplayList3D.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/Collections.h"
@@ -15,6 +15,8 @@
 #include "platform/model/core/TreeRoot.h"
 
 namespace Veltrane_Commands {
+
+using detail::Descendants;
 
 using Geometry::Point2d;
 using Geometry::Point3d;
@@ -30,7 +32,6 @@ using Veltrane::OrdCollection;
 using Veltrane::TreeRoot;
 
 namespace {
-
 
 // The extents of the tree (or of its selection), drawn for reading back.
 void DrawExtents(ChemDoc* doc, DisplayList3D& list, bool selectedOnly)
@@ -67,11 +68,8 @@ void RecentreView(ChemDoc* doc, const Point3d& min, const Point3d& max)
 
 void MoveVisible2d(const TreeRoot* root, const Point2d& offset)
 {
-    Veltrane::DescendentIterator objects(root, Geometric2d::classType);
-    while (Object* object = objects.GetNext()) {
-        auto* shape = static_cast<Geometric2d*>(object);
+    for (Geometric2d* shape : Descendants<Geometric2d>(root))
         if (shape->IsVisible()) shape->Translate(offset);
-    }
 }
 
 void GetSelected2d(const TreeRoot* root, OrdCollection& out) { root->GetSelectionSet(out, Geometric2d::classType, 0, true); }

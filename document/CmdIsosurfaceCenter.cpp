@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/detail/CommandSupport.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/Collections.h"
 #include "platform/model/core/Geometric.h"
@@ -74,7 +75,7 @@ Command::UpdateHint CmdIsosurfaceCenter::GetUpdateHint() const { return HintCont
 
 bool CmdIsosurfaceCenter::IsSuitable(const ChemDoc* doc) const
 {
-    const TreeRoot* root = doc ? doc->GetTreeRoot() : nullptr;
+    const TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
     if (!root->CheckTypeExists(Geometric::classType, 1, TreeRoot::NoLimit, 0)) return false;
     if (!root->CheckTypeExists(IsosurfaceObject::classType, 1, TreeRoot::NoLimit, 0)) return false;
@@ -88,7 +89,7 @@ CString CmdIsosurfaceCenter::GetName() const { return "Center Isosurface"; }
 
 bool CmdIsosurfaceCenter::Do(ChemDoc* doc)
 {
-    TreeRoot* root = doc ? doc->GetTreeRoot() : nullptr;
+    TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
     const uint16_t isosurfaceType = densityMapsOnly_ ? Veltrane::DensityMap::classType : IsosurfaceObject::classType;
     OrdCollection targets, isosurfaces;

@@ -1,11 +1,14 @@
 #include "editing/CmdSketch.h"
 
+#include "framework/detail/CommandSupport.h"
 #include "platform/model/core/Collections.h"
 #include "platform/model/core/Filters.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/molecules/Molecule.h"
 
 namespace Veltrane_Commands {
+
+using detail::ModelCast;
 
 using Veltrane::Atom;
 using Veltrane::Atom3d;
@@ -86,7 +89,7 @@ void CmdSketch::UpdateHydrogens(Atom* atom, bool update, bool show)
 
 Molecule* CmdSketch::CreateMolecule(Veltrane::Object* parent)
 {
-    auto* node = dynamic_cast<TreeNode*>(parent);
+    auto* node = ModelCast<TreeNode>(parent);
     if (!node) return nullptr;
     auto* molecule = new Molecule(node);
     molecule->SetVisible(false);

@@ -5,7 +5,9 @@
 
 #include <boost/make_shared.hpp>
 
+#include "framework/detail/CommandSupport.h"
 #include "document/CmdFitView.h"
+#include "framework/detail/TextReader.h"
 #include "platform/database/OfflineObjects.h"
 #include "platform/database/PropertyDatabase.h"
 #include "platform/import_export/URLHandler.h"
@@ -17,10 +19,12 @@
 #include "platform/model/core/Options.h"
 #include "platform/model/surfaces/SolidSurface.h"
 #include "platform/model/core/TreeRoot.h"
-#include "platform/utils/StringUtils.h"
 #include "styles/CmdImportApplyStyle.h"
 
 namespace Veltrane_Commands {
+
+using detail::Descendants;
+using detail::ModelCast;
 
 using Veltrane::Animation;
 using Veltrane::ChemDoc;
@@ -72,13 +76,6 @@ Animation* FindImportAnimation(Object* object)
             if (child->HasProperty(kImportAnimationMarker)) return static_cast<Animation*>(child);
     }
     return nullptr;
-}
-
-// The first word of the rest: a quoted string when it begins with a quote, else up to a blank.
-CString NextWord(CString& rest)
-{
-    if (!rest.IsEmpty() && (rest[0] == '"' || rest[0] == '\'')) return Veltrane::StringUtils::ParseQuotedString(rest);
-    return Veltrane::StringUtils::Parse(rest, " \t");
 }
 
 // The ancestors of a molecule or chain that ProcessHierarchy opens, up to (not including) the root.
@@ -154,8 +151,8 @@ const CString& CmdImport::GetImportAnimationMarker() { return kImportAnimationMa
 
 CmdImport* CmdImport::Create(const char* text, const MoleculeIO& reader)
 {
-    if (!text || !*text) return nullptr;
-    CString fileName(text);
+    CString fileName = detail::TextReader(text).Remaining();
+    if (fileName.IsEmpty()) return nullptr;
     fileName.Remove('\'');
     fileName.Remove('"');
     return new CmdImport(reader, fileName, PlayScript, true);
@@ -163,15 +160,14 @@ CmdImport* CmdImport::Create(const char* text, const MoleculeIO& reader)
 
 CmdImport* CmdImport::CreateLoadUrl(const char* text, const MoleculeIO& reader)
 {
-    if (!text || !*text) return nullptr;
-    CString rest(text);
-    rest.Trim();
-    CString location = NextWord(rest);
-    CString proxyHost, portText;
-    if (!rest.IsEmpty()) proxyHost = NextWord(rest);
-    if (!rest.IsEmpty()) portText = NextWord(rest);
+    detail::TextReader words(text);
+    CString location, proxyHost, portText;
+    words.QuotedWord(location, "\"'", true);
+    words.QuotedWord(proxyHost, "\"'", true);
+    words.QuotedWord(portText, "\"'", true);
     int port = -1;
-    Veltrane::StringUtils::StringToInteger(portText, port);
+    detail::TextReader portReader(portText);
+    if (!portReader.Integer(port) || !portReader.AtEnd()) port = -1;
     if (!proxyHost.IsEmpty() && port >= 0)
         location = Veltrane::CURLParser::EncodeProxyServer(location, proxyHost, port);
     if (location.IsEmpty()) return nullptr;
@@ -381,7 +377,7 @@ void CmdImport::AnnounceNewObjects(TreeRoot* root, int firstNewMolecule, OrdColl
 void CmdImport::StyleNewObjects(ChemDoc* doc, TreeRoot* root, const OrdCollection& created)
 {
     if (Object* object = ResolveInplaceObject()) {
-        auto* node = dynamic_cast<TreeNode*>(object);
+        auto* node = ModelCast<TreeNode>(object);
         if (node && node->IsSelected())
             for (TreeNode* child : std::vector<TreeNode*>(node->GetChildren())) child->Select(true);
     }
@@ -410,15 +406,14 @@ void CmdImport::ProcessAnimations(Object* root)
         }
     }
     OrdCollection molecules;
-    Veltrane::DescendentIterator all(root, Veltrane::Molecule::classType);
-    while (Object* molecule = all.GetNext()) molecules.Add(molecule);
+    for (Veltrane::Molecule* molecule : Descendants<Veltrane::Molecule>(ModelCast<TreeNode>(root))) molecules.Add(molecule);
     if (molecules.GetSize() < 2) return;
     OrdCollection kept;
     for (Object* molecule : molecules)
         if (!static_cast<TreeNode*>(molecule)->HasAncestor(Veltrane::ClassTypes::QueryOp)) kept.Add(molecule);
     if (kept.GetSize() < 2) return;
-    auto* parent = dynamic_cast<TreeNode*>(kept.FindCommonAncestor());
-    if (!parent) parent = dynamic_cast<TreeNode*>(root);
+    auto* parent = ModelCast<TreeNode>(kept.FindCommonAncestor());
+    if (!parent) parent = ModelCast<TreeNode>(root);
     if (!parent) return;
     Animation* animation = FindImportAnimation(parent);
     if (!animation) {
@@ -432,11 +427,11 @@ void CmdImport::ProcessHierarchy(Object* root) { ProcessHierarchy(root, nullptr)
 
 void CmdImport::ProcessHierarchy(Object* root, Importer* importer)
 {
-    auto* rootNode = dynamic_cast<TreeNode*>(root);
+    auto* rootNode = ModelCast<TreeNode>(root);
     if (!rootNode) return;
     TreeNode* start = rootNode;
     if (importer && importer->HasInplaceObject()) {
-        start = dynamic_cast<TreeNode*>(Veltrane::GetOnlineZelObject(importer->GetInplaceObject()));
+        start = ModelCast<TreeNode>(Veltrane::GetOnlineZelObject(importer->GetInplaceObject()));
         if (!start || !start->HasAncestor(rootNode)) return;
     }
     std::set<TreeNode*> toExpand;

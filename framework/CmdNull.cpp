@@ -1,6 +1,7 @@
 #include "framework/CmdNull.h"
 
 #include "framework/detail/CommandSupport.h"
+#include "framework/detail/TextReader.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/TreeRoot.h"
@@ -14,9 +15,10 @@ namespace {
 
 const char* const FailName = "FAIL";
 
+// The whole text, exactly as given; "" for null.
 CString TextOrEmpty(const char* text)
 {
-    return CString(text ? text : "");
+    return detail::TextReader(text).Remaining();
 }
 
 CString MessageOrFail(const CString& message)

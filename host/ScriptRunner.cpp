@@ -2,6 +2,7 @@
 
 #include <boost/make_shared.hpp>
 #include <charconv>
+#include <cstdio>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -80,10 +81,9 @@ std::string Real(double value)
 void PrintObject(std::ostream& out, const Veltrane::Object& object)
 {
     CString line;
-    line.Format("%s id=0x%016llX label=\"%s\"", object.GetCommonName(),
-                static_cast<unsigned long long>(object.GetObjectId().GetValue()), object.GetLabel().GetString());
+    line.Format("%s label=\"%s\"", object.GetCommonName(), object.GetLabel().GetString());
     out << line;
-    if (const auto* node = dynamic_cast<const Veltrane::TreeNode*>(&object))
+    if (const auto* node = Veltrane::ModelCast<Veltrane::TreeNode>(&object))
         out << " selected=" << int(node->IsSelected()) << " visible=" << int(node->IsVisible());
     out << " style=" << object.GetDisplayStyle() << " color=" << object.GetColor().ToHex();
     if (object.IsA(Veltrane::Geometric3d::classType)) {
@@ -127,6 +127,64 @@ bool BuildFixture(Veltrane::ChemDoc& doc, const std::string& text, std::ostream&
     return true;
 }
 
+bool IsNameCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool IsName(const std::string& name)
+{
+    if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+    for (char c : name)
+        if (!IsNameCharacter(c)) return false;
+    return true;
+}
+
+// The object at the end of a label path: each step is the first child with that label.
+Veltrane::Object* FindByPath(const Veltrane::TreeRoot* root, const std::string& path)
+{
+    const Veltrane::TreeNode* node = root;
+    size_t start = 0;
+    while (node) {
+        const size_t end = path.find('/', start);
+        const std::string step = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const Veltrane::TreeNode* next = nullptr;
+        for (const Veltrane::TreeNode* child : node->GetChildren()) {
+            if (child->GetLabel().str() == step) {
+                next = child;
+                break;
+            }
+        }
+        node = next;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return node == root ? nullptr : const_cast<Veltrane::TreeNode*>(node);
+}
+
+// `selected CLASS [N]`: the N-th selected object of the class in tree order.
+Veltrane::Object* FindSelected(const Veltrane::TreeRoot* root, const std::string& text)
+{
+    std::string className, countText;
+    SplitWord(text, className, countText);
+    const uint16_t type = Veltrane::Base::FindClassType(className.c_str());
+    int wanted = 1;
+    if (!type || (!countText.empty() && (!ParseCount(countText, wanted) || wanted < 1))) return nullptr;
+    Veltrane::DescendentIterator it(root, type);
+    while (Veltrane::Object* object = it.GetNext()) {
+        const auto* node = Veltrane::ModelCast<Veltrane::TreeNode>(object);
+        if (node && node->IsSelected() && --wanted == 0) return object;
+    }
+    return nullptr;
+}
+
+std::string HexId(uint64_t id)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%016llX", static_cast<unsigned long long>(id));
+    return text;
+}
+
 } // namespace
 
 ScriptRunner::ScriptRunner()
@@ -165,11 +223,17 @@ int ScriptRunner::RunLine(const std::string& rawLine, std::ostream& out)
     return status_;
 }
 
-void ScriptRunner::RunCommand(const std::string& keyword, const std::string& text, std::ostream& out)
+void ScriptRunner::RunCommand(const std::string& keyword, const std::string& rawText, std::ostream& out)
 {
     const CommandFactory factory = lookup_ ? lookup_(keyword) : nullptr;
     if (!factory) {
         out << "step " << step_ << ": " << keyword << " | unknown command\n";
+        status_ = 1;
+        return;
+    }
+    std::string text = rawText, unknown;
+    if (!SubstituteNames(text, unknown)) {
+        out << "step " << step_ << ": " << keyword << " | unknown name $" << unknown << '\n';
         status_ = 1;
         return;
     }
@@ -196,6 +260,8 @@ void ScriptRunner::RunDirective(const std::string& name, const std::string& text
         PrintView(out);
     else if (name == "load")
         LoadStructure(text, out);
+    else if (name == "let")
+        BindName(text, out);
     else if (name == "fixture") {
         if (!BuildFixture(*doc_, text, out)) status_ = 1;
     }
@@ -220,7 +286,7 @@ void ScriptRunner::CountObjects(const std::string& text, std::ostream& out)
         Veltrane::DescendentIterator it(root, type);
         while (Veltrane::Object* object = it.GetNext()) {
             ++total;
-            const auto* node = dynamic_cast<const Veltrane::TreeNode*>(object);
+            const auto* node = Veltrane::ModelCast<Veltrane::TreeNode>(object);
             if (node && node->IsSelected()) ++selected;
             if (node && node->IsVisible()) ++visible;
         }
@@ -276,5 +342,61 @@ bool ScriptRunner::LoadStructure(const std::string& path, std::ostream& out)
         return false;
     }
     out << "load " << path << " | ok | molecules " << reader.GetNumMoleculesRead() << '\n';
+    return true;
+}
+
+void ScriptRunner::BindName(const std::string& text, std::ostream& out)
+{
+    std::string name, rest;
+    SplitWord(text, name, rest);
+    std::string equals, selector;
+    SplitWord(rest, equals, selector);
+    if (!IsName(name) || equals != "=" || selector.empty()) {
+        out << "let " << text << " | bad form, want .let NAME = SELECTOR\n";
+        status_ = 1;
+        return;
+    }
+    const Veltrane::TreeRoot* root = doc_->GetTreeRoot();
+    Veltrane::Object* object = nullptr;
+    std::string word, selectorRest;
+    SplitWord(selector, word, selectorRest);
+    if (root && word == "selected")
+        object = FindSelected(root, selectorRest);
+    else if (root) {
+        std::string path = selector;
+        if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
+        object = FindByPath(root, path);
+    }
+    if (!object) {
+        out << "let " << name << " | not found: " << selector << '\n';
+        status_ = 1;
+        return;
+    }
+    names_[name] = object->GetObjectId().GetValue();
+    out << "let " << name << " = " << object->GetCommonName() << " label=\"" << object->GetLabel() << "\"\n";
+}
+
+bool ScriptRunner::SubstituteNames(std::string& text, std::string& unknown) const
+{
+    std::string result;
+    result.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] != '$' || i + 1 >= text.size() || !IsNameCharacter(text[i + 1]) ||
+            (text[i + 1] >= '0' && text[i + 1] <= '9')) {
+            result += text[i++];
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < text.size() && IsNameCharacter(text[end])) ++end;
+        const std::string name = text.substr(i + 1, end - i - 1);
+        const auto found = names_.find(name);
+        if (found == names_.end()) {
+            unknown = name;
+            return false;
+        }
+        result += HexId(found->second);
+        i = end;
+    }
+    text = std::move(result);
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <string>
 
 #include <boost/shared_ptr.hpp>
@@ -11,9 +13,15 @@
 // Runs host scripts on a document, one line at a time, and prints one transcript line per step.
 //
 // A line is a command (`Keyword text`, made by the keyword's factory, asked IsSuitable and
-// applied through the document) or a directive (`.count`, `.list`, `.view`, `.load`). Blank
-// lines and lines starting with `#` are skipped; every other line takes the next step number.
-// An unknown keyword or directive sets the status to 1; the run goes on.
+// applied through the document) or a directive (`.count`, `.list`, `.view`, `.load`, `.fixture`,
+// `.let`). Blank lines and lines starting with `#` are skipped; every other line takes the next
+// step number. An unknown keyword, directive or name sets the status to 1; the run goes on.
+//
+// `.let NAME = SELECTOR` names an object so that later command lines refer to it as `$NAME`
+// (replaced by the object's id in hexadecimal) instead of by an object number, which any change
+// to a fixture would shift. SELECTOR is a label path from the tree root, steps separated by "/"
+// and the whole path in double quotes when a label holds blanks (`"Molecule 1/C1"`), or
+// `selected CLASS [N]`, the N-th selected object of the class in tree order (N from 1).
 class ScriptRunner {
 public:
     // Finds the factory of a keyword; null when the keyword is unknown.
@@ -45,10 +53,15 @@ private:
     void CountObjects(const std::string& text, std::ostream& out);
     void ListObjects(const std::string& text, std::ostream& out);
     void PrintView(std::ostream& out) const;
+    void BindName(const std::string& text, std::ostream& out);
+    // Replaces every `$NAME` of a command text by the named object's id; false (with `unknown`
+    // set) for a name that was never bound.
+    bool SubstituteNames(std::string& text, std::string& unknown) const;
 
     boost::shared_ptr<Veltrane::ChemDoc> ownDoc_;
     Veltrane::ChemDoc* doc_;
     FactoryLookup lookup_;
+    std::map<std::string, uint64_t> names_;   // `.let` names and the 64-bit ids they stand for
     int step_ = 0;
     int status_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "labels/CmdAnnotation3d.h"
 
+#include "framework/detail/CommandSupport.h"
 #include "labels/Pointer3dUtils.h"
 
 #include <cmath>
@@ -14,6 +15,8 @@
 
 namespace Veltrane_Commands {
 
+using detail::Descendants;
+
 using Geometry::Point3d;
 using Veltrane::Annotation3d;
 using Veltrane::ChemDoc;
@@ -23,16 +26,6 @@ using Veltrane::Object;
 using Veltrane::TreeRoot;
 
 namespace {
-
-Veltrane::TreeRoot* RootOf(ChemDoc* doc)
-{
-    return doc ? doc->GetTreeRoot() : nullptr;
-}
-
-const Veltrane::TreeRoot* RootOf(const ChemDoc* doc)
-{
-    return doc ? doc->GetTreeRoot() : nullptr;
-}
 
 constexpr double kMaxCoordinate = 1e6;
 
@@ -133,7 +126,7 @@ Command* CmdAnnotation3d::Copy() const
 
 bool CmdAnnotation3d::Do(ChemDoc* doc)
 {
-    TreeRoot* root = RootOf(doc);
+    TreeRoot* root = detail::RootOf(doc);
     if (!root || !IsPlaceable(position_)) return false;
     Object* parent = parent_.IsValid(root) ? parent_.GetObjectA(root) : root;
     Annotation3d* label = Annotation3d::Create(parent, text_, color_, font_, position_);
@@ -179,7 +172,7 @@ Command* CmdAnnotation::Copy() const
 
 bool CmdAnnotation::Do(ChemDoc* doc)
 {
-    TreeRoot* root = RootOf(doc);
+    TreeRoot* root = detail::RootOf(doc);
     if (!root || !IsPlaceable(position_)) return false;
     Veltrane::ScreenAnnotation* annotation = Veltrane::ScreenAnnotation::Create(root, text_, position_);
     if (!annotation) return false;
@@ -212,7 +205,7 @@ Command::UpdateHint CmdAdd3dLabel::GetUpdateHint() const
 
 bool CmdAdd3dLabel::IsSuitable(const ChemDoc* doc) const
 {
-    const Veltrane::PointCursor* pointer = Pointer3dUtils::FindPointer(RootOf(doc));
+    const Veltrane::PointCursor* pointer = Pointer3dUtils::FindPointer(detail::RootOf(doc));
     return pointer && pointer->IsVisible();
 }
 
@@ -223,7 +216,7 @@ Command* CmdAdd3dLabel::Copy() const
 
 bool CmdAdd3dLabel::Do(ChemDoc* doc)
 {
-    TreeRoot* root = RootOf(doc);
+    TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
     const Veltrane::PointCursor* pointer = Pointer3dUtils::FindPointer(root);
     if (!pointer) return false;
@@ -261,7 +254,7 @@ Command::UpdateHint CmdEdit3dLabel::GetUpdateHint() const
 
 bool CmdEdit3dLabel::IsSuitable(const ChemDoc* doc) const
 {
-    const TreeRoot* root = RootOf(doc);
+    const TreeRoot* root = detail::RootOf(doc);
     return root && root->CheckTypeSelected(Annotation3d::classType, 0);
 }
 
@@ -272,7 +265,7 @@ Command* CmdEdit3dLabel::Copy() const
 
 bool CmdEdit3dLabel::Do(ChemDoc* doc)
 {
-    TreeRoot* root = RootOf(doc);
+    TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
     auto* target = static_cast<Annotation3d*>(label_.GetObjectA(root, Annotation3d::classType));
     if (!target) target = Pointer3dUtils::GetSelectedLabel(root);
@@ -303,7 +296,7 @@ CmdDisplay3dLabels& CmdDisplay3dLabels::operator=(const CmdDisplay3dLabels& othe
 
 bool CmdDisplay3dLabels::IsSuitable(const ChemDoc* doc) const
 {
-    const TreeRoot* root = RootOf(doc);
+    const TreeRoot* root = detail::RootOf(doc);
     return root && root->CheckTypeExists(Annotation3d::classType, 1, TreeRoot::NoLimit, 0);
 }
 
@@ -314,11 +307,9 @@ Command* CmdDisplay3dLabels::Copy() const
 
 bool CmdDisplay3dLabels::Do(ChemDoc* doc)
 {
-    TreeRoot* root = RootOf(doc);
+    TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
-    Veltrane::DescendentIterator labels(root, Annotation3d::classType);
-    while (Object* object = labels.GetNext()) {
-        auto* label = static_cast<Annotation3d*>(object);
+    for (Annotation3d* label : Descendants<Annotation3d>(root)) {
         if (!show_) {
             if (label->IsVisible()) {
                 label->SetInvisible(false);

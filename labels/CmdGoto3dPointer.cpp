@@ -1,5 +1,6 @@
 #include "labels/CmdGoto3dPointer.h"
 
+#include "framework/detail/CommandSupport.h"
 #include "labels/Pointer3dUtils.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/annotation/Labels.h"
@@ -22,7 +23,7 @@ Command::UpdateHint CmdGoto3dPointer::GetUpdateHint() const
 
 bool CmdGoto3dPointer::IsSuitable(const ChemDoc* doc) const
 {
-    const Veltrane::TreeRoot* root = doc ? doc->GetTreeRoot() : nullptr;
+    const Veltrane::TreeRoot* root = detail::RootOf(doc);
     const Veltrane::PointCursor* pointer = Pointer3dUtils::FindPointer(root);
     return pointer && pointer->IsVisible();
 }
@@ -34,7 +35,7 @@ Command* CmdGoto3dPointer::Copy() const
 
 bool CmdGoto3dPointer::Do(ChemDoc* doc)
 {
-    Veltrane::TreeRoot* root = doc ? doc->GetTreeRoot() : nullptr;
+    Veltrane::TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
     const Veltrane::PointCursor* pointer = Pointer3dUtils::FindPointer(root);
     if (!pointer) return false;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "framework/detail/CommandSupport.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/Filters.h"
 #include "platform/model/molecules/Molecule.h"
@@ -9,6 +10,8 @@
 #include "platform/model/core/TreeRoot.h"
 
 namespace Veltrane_Commands {
+
+using detail::ModelCast;
 
 using Veltrane::ChemDoc;
 using Veltrane::Command;
@@ -30,7 +33,7 @@ int32_t torsionCounter = 1;
 // the bounds; null otherwise.
 const TreeRoot* RootWithinCounts(const ChemDoc* doc, int maxBonds, int maxAtoms)
 {
-    const TreeRoot* root = doc ? doc->GetTreeRoot() : nullptr;
+    const TreeRoot* root = detail::RootOf(doc);
     if (!root || !root->CheckAnySelected(1, TreeRoot::NoLimit, 0)) return nullptr;
     if (!root->CheckTypeApplicable(Veltrane::Bond::classType, 0, maxBonds, 0)) return nullptr;
     if (!root->CheckTypeApplicable(Veltrane::Atom::classType, 0, maxAtoms, 0)) return nullptr;
@@ -58,11 +61,6 @@ CString LabelNewMonitor(Monitor& monitor, const CString& stored, const char* bas
     const CString name = TakeName(stored, base, counter);
     monitor.SetLabel(name);
     return name;
-}
-
-TreeNode* AsParent(Object* object)
-{
-    return dynamic_cast<TreeNode*>(object);
 }
 
 } // namespace
@@ -114,7 +112,7 @@ Monitor* CmdDistanceMonitor::CreateMonitor(ChemDoc&, OrdCollection& objects)
     if (!Veltrane::DistanceMonitor::CanCreate(objects)) return nullptr;
     OrdCollection points;
     Veltrane::GeometryMonitor::ExtractObjects(objects, points, 0);
-    TreeNode* parent = AsParent(points.FindCommonAncestor());
+    TreeNode* parent = ModelCast<TreeNode>(points.FindCommonAncestor());
     if (!parent) return nullptr;
     auto* monitor = new Veltrane::DistanceMonitor(parent, objects, Ostrel::NullObjectId);
     SetMonitorName(LabelNewMonitor(*monitor, GetMonitorName(), "Distance", distanceCounter));
@@ -172,7 +170,7 @@ Monitor* CmdAngleMonitor::CreateMonitor(ChemDoc&, OrdCollection& objects)
     if (!Veltrane::AngleMonitor::CanCreate(objects)) return nullptr;
     OrdCollection points;
     Veltrane::AngleMonitor::ExtractObjects(objects, points);
-    TreeNode* parent = AsParent(points.FindCommonAncestor());
+    TreeNode* parent = ModelCast<TreeNode>(points.FindCommonAncestor());
     if (!parent) return nullptr;
     auto* monitor = new Veltrane::AngleMonitor(parent, objects);
     SetMonitorName(LabelNewMonitor(*monitor, GetMonitorName(), "Angle", angleCounter));
@@ -231,7 +229,7 @@ Monitor* CmdDihedralMonitor::CreateMonitor(ChemDoc&, OrdCollection& objects)
     if (!Veltrane::DihedralMonitor::CanCreate(objects)) return nullptr;
     OrdCollection points;
     Veltrane::DihedralMonitor::ExtractObjects(objects, points);
-    TreeNode* parent = AsParent(Veltrane::DihedralMonitor::ExtractParent(points));
+    TreeNode* parent = ModelCast<TreeNode>(Veltrane::DihedralMonitor::ExtractParent(points));
     if (!parent) return nullptr;
     auto* monitor = new Veltrane::DihedralMonitor(parent, objects, Ostrel::NullObjectId);
     SetMonitorName(LabelNewMonitor(*monitor, GetMonitorName(), "Dihedral", dihedralCounter));
@@ -274,7 +272,7 @@ Monitor* CmdTorsionMonitor::CreateMonitor(ChemDoc&, OrdCollection& objects)
     if (!Veltrane::DihedralMonitor::CanCreate(objects)) return nullptr;
     OrdCollection points;
     Veltrane::DihedralMonitor::ExtractObjects(objects, points);
-    TreeNode* parent = AsParent(Veltrane::DihedralMonitor::ExtractParent(points));
+    TreeNode* parent = ModelCast<TreeNode>(Veltrane::DihedralMonitor::ExtractParent(points));
     if (!parent) return nullptr;
     auto* monitor = new Veltrane::TorsionMonitor(parent, objects);
     SetMonitorName(LabelNewMonitor(*monitor, GetMonitorName(), "Torsion", torsionCounter));

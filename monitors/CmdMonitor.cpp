@@ -1,11 +1,14 @@
 #include "monitors/CmdMonitor.h"
 
+#include "framework/detail/CommandSupport.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/annotation/Monitors.h"
 #include "platform/model/core/TreeRoot.h"
 
 namespace Veltrane_Commands {
+
+using detail::ModelCast;
 
 using Veltrane::ChemDoc;
 using Veltrane::Command;
@@ -20,7 +23,7 @@ namespace {
 // Input objects that the model marked as unusable for monitors.
 bool IsExcludedFromMonitors(const Object& object)
 {
-    const auto* node = dynamic_cast<const TreeNode*>(&object);
+    const auto* node = ModelCast<TreeNode>(&object);
     return node && (node->GetStateFlags() & TreeNode::StateNoMonitorInput) != 0;
 }
 
@@ -72,7 +75,7 @@ Monitor* CmdMonitor::GetMonitor(TreeRoot* root) const
 {
     if (!root) return nullptr;
     Object* object = monitorRef.GetObjectA(root, Monitor::classType);
-    return dynamic_cast<Monitor*>(object);
+    return ModelCast<Monitor>(object);
 }
 
 void CmdMonitor::UpdateMonitor(ChemDoc& doc, Monitor&)

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "framework/detail/CommandSupport.h"
 #include "platform/database/OfflineObjects.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/Filters.h"
@@ -10,6 +11,8 @@
 #include "platform/model/core/TreeRoot.h"
 
 namespace Veltrane_Commands {
+
+using detail::ModelCast;
 
 using Veltrane::ChemDoc;
 using Veltrane::ClassTypes::Atom;
@@ -34,22 +37,15 @@ namespace {
 
 typedef Common::StdVector<Ostrel::ObjectId> IdList;
 
-TreeRoot* RootOf(ChemDoc* doc) { return doc ? doc->GetTreeRoot() : nullptr; }
-const TreeRoot* RootOf(const ChemDoc* doc) { return doc ? doc->GetTreeRoot() : nullptr; }
-
-TreeNode* AsNode(Object* object)
-{
-    return object && object->IsA(Veltrane::ClassTypes::TreeNode) ? static_cast<TreeNode*>(object) : nullptr;
-}
-
 bool IsHidden(const Object* object)
 {
-    return object->IsA(Veltrane::ClassTypes::TreeNode) && !static_cast<const TreeNode*>(object)->IsVisible();
+    const TreeNode* node = ModelCast<TreeNode>(object);
+    return node && !node->IsVisible();
 }
 
 bool RootHasChild(const ChemDoc* doc)
 {
-    const TreeRoot* root = RootOf(doc);
+    const TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
     if (!root->IsChildrenCacheValid()) root->UpdateChildrenCache();
     return root->GetCachedChildCount() >= 1;
@@ -78,14 +74,14 @@ void InvertSelectionSets(const SetCollection& selected, const SetCollection& uns
         Object* o = selected.GetAt(i);
         if (o->IsA(NamedCollection::classType))
             static_cast<NamedCollection*>(o)->UnSelectObject(false);
-        else if (TreeNode* node = AsNode(o))
+        else if (TreeNode* node = ModelCast<TreeNode>(o))
             node->UnSelect(false);
     }
     for (int i = 0; i < unselected.GetSize(); ++i) {
         Object* o = unselected.GetAt(i);
         if (o->IsA(NamedCollection::classType))
             static_cast<NamedCollection*>(o)->SelectObject(false);
-        else if (TreeNode* node = AsNode(o))
+        else if (TreeNode* node = ModelCast<TreeNode>(o))
             node->Select(false);
     }
 }
@@ -184,7 +180,7 @@ CString CmdSelect::GetName() const { return "Select"; }
 bool CmdSelect::Do(ChemDoc* doc)
 {
     SetUpdateHint(HintSelection);
-    TreeRoot* root = RootOf(doc);
+    TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
     if (!GetExtend()) {
         root->UnSelect(true);
@@ -209,7 +205,7 @@ bool CmdSelect::Do(ChemDoc* doc)
 
 TreeNode* CmdSelect::ResolveTarget(const TreeRoot* root, int i)
 {
-    TreeNode* node = AsNode(Veltrane::GetObjectFromOIVArray(root, GetTargets(), i));
+    TreeNode* node = ModelCast<TreeNode>(Veltrane::GetObjectFromOIVArray(root, GetTargets(), i));
     if (!node || HiddenMoleculeExcluded(node)) return nullptr;
     if (node->IsA(Conformation)) AddUpdateHint(HintContent);
     return node;
@@ -248,7 +244,7 @@ void CmdSelect::ToggleTargets(const TreeRoot* root, std::vector<TreeNode*>& sele
 CmdSelect* CmdSelect::CreateSelectParent(const ChemDoc* doc, bool extend)
 {
     OrdCollection objects;
-    if (const TreeRoot* root = RootOf(doc)) root->GetSelectionSet(objects, 0, true);
+    if (const TreeRoot* root = detail::RootOf(doc)) root->GetSelectionSet(objects, 0, true);
     for (int i = 0, n = objects.GetSize(); i < n; ++i) {
         Object* object = objects.GetAt(i);
         if (object && object->GetParent()) objects.SetAt(i, object->GetParent());
@@ -259,7 +255,7 @@ CmdSelect* CmdSelect::CreateSelectParent(const ChemDoc* doc, bool extend)
 CmdSelect* CmdSelect::CreateSelectParent(const ChemDoc* doc, const OIV::Array& references, bool extend)
 {
     SetCollection parents(47, 50);
-    if (const TreeRoot* root = RootOf(doc))
+    if (const TreeRoot* root = detail::RootOf(doc))
         for (int i = 0, n = references.GetSize(); i < n; ++i) {
             const Object* object = Veltrane::GetObjectFromOIVArray(root, references, i);
             if (object && object->GetParent()) parents.Add(object->GetParent());
@@ -270,7 +266,7 @@ CmdSelect* CmdSelect::CreateSelectParent(const ChemDoc* doc, const OIV::Array& r
 CmdSelect* CmdSelect::CreateInvertSelection(const ChemDoc* doc)
 {
     OrdCollection unselected;
-    if (const TreeRoot* root = RootOf(doc)) root->GetUnselectedSet(unselected, {Atom, Bond}, 0, true);
+    if (const TreeRoot* root = detail::RootOf(doc)) root->GetUnselectedSet(unselected, {Atom, Bond}, 0, true);
     const FilterSelection selectedDescendant(false, Filter::Pass);
     for (int i = unselected.GetSize() - 1; i >= 0; --i) {
         const Object* object = unselected.GetAt(i);
@@ -299,7 +295,7 @@ CString CmdSelectAll::GetName() const { return "Select All"; }
 
 bool CmdSelectAll::Do(ChemDoc* doc)
 {
-    TreeRoot* root = RootOf(doc);
+    TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
     OIV::Array wholeTree;
     wholeTree.Add(root);
@@ -339,7 +335,7 @@ CString CmdUnSelectAll::GetName() const { return "Deselect All"; }
 
 bool CmdUnSelectAll::Do(ChemDoc* doc)
 {
-    TreeRoot* root = RootOf(doc);
+    TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
     OIV::Array none;
     SetOivArray(none);
@@ -366,7 +362,7 @@ CmdToggleSelect::CmdToggleSelect(Object* object)
 {
     if (!object) return;
     target_ = new OIV(object);
-    const TreeNode* node = AsNode(object);
+    const TreeNode* node = ModelCast<TreeNode>(object);
     deselect_ = node && node->IsSelected();
 }
 
@@ -397,13 +393,13 @@ CString CmdToggleSelect::GetName() const { return "Select"; }
 
 bool CmdToggleSelect::Do(ChemDoc* doc)
 {
-    TreeRoot* root = RootOf(doc);
+    TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
     if (!target_) {
         root->UnSelect(true);
         return true;
     }
-    TreeNode* node = AsNode(target_->GetObjectA(root));
+    TreeNode* node = ModelCast<TreeNode>(target_->GetObjectA(root));
     if (!node) return false;
     root->UnSelect(true);
     if (deselect_)
@@ -438,7 +434,7 @@ CString CmdInvertSelection::GetName() const { return "Invert Selection"; }
 
 bool CmdInvertSelection::Do(ChemDoc* doc)
 {
-    TreeRoot* root = RootOf(doc);
+    TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
     root->ResetApplicabilityTracker();
     std::vector<uint16_t> types;
@@ -447,7 +443,7 @@ bool CmdInvertSelection::Do(ChemDoc* doc)
     SetCollection selected(47, 50), unselected(47, 50);
     DescendentIterator selectable(root, FilterType(types, Filter::Pass));
     while (Object* object = selectable.GetNext()) {
-        const TreeNode* node = AsNode(object);
+        const TreeNode* node = ModelCast<TreeNode>(object);
         if (!node || CmdSelectCore::IsInExcludedHiddenMolecule(node, includeHiddenMolecules_)) continue;
         (node->IsSelected() ? selected : unselected).Add(object);
     }

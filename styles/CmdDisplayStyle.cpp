@@ -5,14 +5,12 @@
 
 #include "coloring/ColorSchemeLists.h"
 #include "coloring/ColorSchemeNames.h"
+#include "framework/detail/TextReader.h"
 #include "platform/model/presentation/ColorSchemes.h"
 #include "platform/model/core/Filters.h"
 #include "platform/model/core/Object.h"
 #include "platform/model/core/TreeQueries.h"
 #include "platform/model/core/TreeRoot.h"
-#include "platform/utils/StringUtils.h"
-
-using Veltrane::StringUtils;
 
 namespace Veltrane_Commands {
 
@@ -24,11 +22,8 @@ namespace {
 const Common::Color kDefaultColor = Common::Color::FromBytes(0, 255, 0, 255);
 const int kPropertyMapBlockSize = 25;
 
-// Reads a quoted string when the text begins with a double quote, else the next word.
-CString ParseValue(CString& rest)
-{
-    return !rest.IsEmpty() && rest.GetAt(0) == '"' ? StringUtils::ParseQuotedString(rest) : StringUtils::Parse(rest);
-}
+// A word of the grammar: a double-quoted string (an open quote takes the rest) or a plain word.
+bool Value(detail::TextReader& reader, CString& out) { return reader.QuotedWord(out, "\"", true); }
 
 bool Keyword(const CString& word, const char* keyword) { return word.CompareNoCase(keyword) == 0; }
 
@@ -301,52 +296,44 @@ void CmdDisplayStyle::CalculateMinMaxColorMappingValues(const Veltrane::OrdColle
 bool CmdDisplayStyle::ParseParameters(const char* text, Parameters& p)
 {
     if (!text || !*text) return true;
-    CString rest(text);
-    const CString first = StringUtils::Parse(rest);
+    detail::TextReader reader(text);
+    CString first;
+    Value(reader, first);
     if (Keyword(first, "ColorScheme")) {
-        rest.TrimLeft();
-        if (rest.IsEmpty()) return false;
-        const CString scheme = ParseValue(rest);
-        if (scheme.IsEmpty()) return false;
+        CString scheme;
+        if (!Value(reader, scheme) || scheme.IsEmpty()) return false;
         p.schemeDefined = true;
         p.scheme = scheme;
-        if (scheme.CompareNoCase(Veltrane::GridColorScheme::GetColorSchemeName()) == 0) {
-            rest.TrimLeft();
-            if (!rest.IsEmpty()) {
-                p.grid = ParseValue(rest);
-                p.gridDefined = true;
-            }
-        }
+        if (scheme.CompareNoCase(Veltrane::GridColorScheme::GetColorSchemeName()) == 0 && !reader.AtEnd() &&
+            Value(reader, p.grid))
+            p.gridDefined = true;
     } else if (!first.IsEmpty()) {
         p.styleDefined = true;
         p.style = first;
     }
 
     CString word;
-    while (StringUtils::Parse(rest, word)) {
+    while (Value(reader, word)) {
         if (Keyword(word, "Spectrum")) {
-            rest.TrimLeft();
-            if (!rest.IsEmpty()) {
-                const CString spectrum = ParseValue(rest);
-                if (!spectrum.IsEmpty()) {
-                    p.spectrumDefined = true;
-                    p.spectrum = spectrum;
-                }
+            CString spectrum;
+            if (Value(reader, spectrum) && !spectrum.IsEmpty()) {
+                p.spectrumDefined = true;
+                p.spectrum = spectrum;
             }
             if (!p.spectrumDefined) return false;
         } else if (Keyword(word, "Bands")) {
             int bands = 0;
-            if (!StringUtils::StringToInteger(StringUtils::Parse(rest), bands) || bands <= 0) return false;
+            if (!reader.Integer(bands) || bands <= 0) return false;
             p.bandsDefined = true;
             p.bands = bands;
         } else if (Keyword(word, "Clip")) {
             bool clip = false;
-            if (!StringUtils::StringToBoolean(StringUtils::Parse(rest), clip)) return false;
+            if (!reader.Boolean(clip)) return false;
             p.clipDefined = true;
             p.clip = clip;
         } else if (Keyword(word, "Min") || Keyword(word, "Max")) {
             double value = 0.0;
-            if (!StringUtils::StringToReal(StringUtils::Parse(rest), value)) return false;
+            if (!reader.Real(value)) return false;
             if (Keyword(word, "Min")) {
                 p.minDefined = true;
                 p.min = value;

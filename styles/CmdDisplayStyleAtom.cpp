@@ -5,18 +5,21 @@
 
 #include "coloring/ColorByIndex.h"
 #include "coloring/ColorSchemeNames.h"
+#include "framework/detail/CommandSupport.h"
+#include "framework/detail/TextReader.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/presentation/ColorSchemes.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/TreeRoot.h"
-#include "platform/utils/StringUtils.h"
 #include "styles/Styling.h"
 
 using Veltrane::Atom;
 using Veltrane::OrdCollection;
-using Veltrane::StringUtils;
 
 namespace Veltrane_Commands {
+
+using detail::Descendants;
+using detail::ModelCast;
 
 IMPLEMENT_DYNAMIC(CmdDisplayStyleAtom, CmdDisplayStyle)
 
@@ -58,11 +61,6 @@ bool FindStyleWord(const CString& word, int& style)
 bool InLimits(double value, double min, double max) { return value >= min && value <= max; }
 
 bool Is(const CString& name, const char* text) { return name.CompareNoCase(text) == 0; }
-
-Atom* AsAtom(Veltrane::Object* object)
-{
-    return object && object->IsA(Atom::classType) ? static_cast<Atom*>(object) : nullptr;
-}
 
 } // namespace
 
@@ -131,13 +129,17 @@ CmdDisplayStyleAtom* CmdDisplayStyleAtom::Create(const char* text)
     if (p.schemeDefined) word = "ColorScheme";
 
     auto* command = new CmdDisplayStyleAtom();
-    CString rest(text);
+    detail::TextReader reader(text);
     CString token;
-    while (StringUtils::Parse(rest, token)) {
+    while (reader.QuotedWord(token, "\"", true)) {
         const bool cpk = Is(token, "CPKScale"), ball = Is(token, "BallSize"), stick = Is(token, "StickSize");
         if (!cpk && !ball && !stick) continue;
-        float value = 0.0f;
-        if (!StringUtils::StringToReal(StringUtils::Parse(rest), value)) continue;
+        double read = 0.0;
+        if (!reader.Real(read)) {
+            reader.QuotedWord(token, "\"", true);  // a value that is no number is passed over
+            continue;
+        }
+        const float value = float(read);
         if (cpk && ValidateCPKScale(value)) command->SetCPKScale(value);
         if (ball && ValidateBallSize(value)) command->SetBallSize(value);
         if (stick && ValidateStickSize(value)) command->SetStickSize(value);
@@ -172,7 +174,7 @@ void CmdDisplayStyleAtom::SetBondOrderOfStyle(int style)
 
 bool CmdDisplayStyleAtom::IsSuitable(const Veltrane::ChemDoc* doc) const
 {
-    const Veltrane::TreeRoot* root = doc ? doc->GetTreeRoot() : nullptr;
+    const Veltrane::TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
     if (HasRootObjects()) return HasApplicableObjectsFromRootObjects(root);
     return root->CheckTypeApplicable(Atom::classType, 1, INT_MAX, 0);
@@ -185,9 +187,8 @@ int CmdDisplayStyleAtom::GetApplicableObjectsFromRootObjects(Veltrane::TreeRoot*
     if (found == 0) return found;
     Veltrane::SetCollection atoms(47, 50);
     for (Veltrane::Object* top : roots) {
-        if (AsAtom(top)) atoms.Add(top);
-        Veltrane::DescendentIterator it(top, Atom::classType);
-        while (Veltrane::Object* atom = it.GetNext()) atoms.Add(atom);
+        if (ModelCast<Atom>(top)) atoms.Add(top);
+        for (Atom* atom : Descendants<Atom>(ModelCast<Veltrane::TreeNode>(top))) atoms.Add(atom);
     }
     out.Add(atoms);
     return out.GetSize();
@@ -198,10 +199,9 @@ bool CmdDisplayStyleAtom::HasApplicableObjectsFromRootObjects(const Veltrane::Tr
     OrdCollection roots;
     if (GetRootObjects(root, roots) == 0) return false;
     for (Veltrane::Object* top : roots) {
-        if (Atom* atom = AsAtom(top); atom && atom->IsVisible()) return true;
-        Veltrane::DescendentIterator it(top, Atom::classType);
-        while (Veltrane::Object* object = it.GetNext())
-            if (static_cast<Atom*>(object)->IsVisible()) return true;
+        if (Atom* atom = ModelCast<Atom>(top); atom && atom->IsVisible()) return true;
+        for (const Atom* atom : Descendants<Atom>(ModelCast<Veltrane::TreeNode>(top)))
+            if (atom->IsVisible()) return true;
     }
     return false;
 }
@@ -210,7 +210,7 @@ bool CmdDisplayStyleAtom::HasApplicableObjectsFromRootObjects(const Veltrane::Tr
 
 bool CmdDisplayStyleAtom::Execute(Veltrane::ChemDoc* doc)
 {
-    Veltrane::TreeRoot* root = doc ? doc->GetTreeRoot() : nullptr;
+    Veltrane::TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
     if (setSizeDefaults_) {
         if (cpkScaleDefined_) Veltrane::Atom3d::SetCPKScaleDefault(cpkScale_);
@@ -287,7 +287,7 @@ void CmdDisplayStyleAtom::ApplyStyleAndSizes(const OrdCollection& targets) const
     if (!styleDefined && !showBondOrderDefined_ && !cpkScaleDefined_ && !ballSizeDefined_ && !stickSizeDefined_) return;
     const int style = int(GetStyle());
     for (Veltrane::Object* object : targets) {
-        Atom* atom = AsAtom(object);
+        Atom* atom = ModelCast<Atom>(object);
         if (!atom) continue;
         if (showBondOrderDefined_) {
             const int from = styleDefined ? style : atom->GetDisplayStyle();
@@ -364,7 +364,7 @@ void CmdDisplayStyleAtom::SetInitialValues(const Veltrane::TreeRoot* root)
     bool carbonSeen = false, carbonCommon = true;
     Common::Color carbonColor;
     for (Veltrane::Object* object : atoms) {
-        const Atom* atom = AsAtom(object);
+        const Atom* atom = ModelCast<Atom>(object);
         if (!atom) continue;
         if (first) common.TakeFirst(*atom);
         else common.Compare(*atom);

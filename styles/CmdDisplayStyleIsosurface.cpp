@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "framework/detail/CommandSupport.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/presentation/ColorSchemes.h"
 #include "platform/model/core/Iterators.h"
@@ -12,6 +13,9 @@
 #include "styles/GridColoring.h"
 
 namespace Veltrane_Commands {
+
+using detail::Descendants;
+using detail::ModelCast;
 
 using Veltrane::ColorMapParameters;
 using Veltrane::IsosurfaceDisplay;
@@ -98,7 +102,7 @@ CmdDisplayStyleIsosurface* CmdDisplayStyleIsosurface::Create(const char* text)
 
 bool CmdDisplayStyleIsosurface::IsSuitable(const Veltrane::ChemDoc* doc) const
 {
-    const TreeRoot* root = doc ? doc->GetTreeRoot() : nullptr;
+    const TreeRoot* root = detail::RootOf(doc);
     return root && root->CheckTypeApplicable(IsosurfaceObject::classType, 1, TreeRoot::NoLimit, 0);
 }
 
@@ -210,12 +214,12 @@ bool CmdDisplayStyleIsosurface::ApplyGridColorScheme(Veltrane::Object* root, Iso
 
 bool CmdDisplayStyleIsosurface::Execute(Veltrane::ChemDoc* doc)
 {
-    TreeRoot* root = doc ? doc->GetTreeRoot() : nullptr;
+    TreeRoot* root = detail::RootOf(doc);
     if (!root) return true;
     OrdCollection isosurfaces;
     root->GetApplicableObjects(isosurfaces, IsosurfaceObject::classType, false);
     for (Veltrane::Object* object : isosurfaces)
-        if (auto* isosurface = dynamic_cast<IsosurfaceObject*>(object)) Apply(*root, *isosurface);
+        if (auto* isosurface = ModelCast<IsosurfaceObject>(object)) Apply(*root, *isosurface);
     return true;
 }
 
@@ -257,9 +261,7 @@ void CmdDisplayStyleIsosurface::SetInitialValues(const TreeRoot* root)
     std::unordered_set<const Veltrane::VolumeGrid*> chosenVolumes;
     for (Veltrane::Object* o : chosen) chosenVolumes.insert(static_cast<IsosurfaceObject*>(o)->GetVolume());
     if (root) {
-        Veltrane::DescendentIterator it(root, IsosurfaceObject::classType);
-        while (Veltrane::Object* o = it.GetNext()) {
-            const auto* other = static_cast<const IsosurfaceObject*>(o);
+        for (const IsosurfaceObject* other : Descendants<IsosurfaceObject>(root)) {
             if (chosenVolumes.count(other->GetVolume()) || other->GetLabel().IsEmpty()) continue;
             gridList_.Add(other->GetLabel());
         }

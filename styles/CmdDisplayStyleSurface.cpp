@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/detail/CommandSupport.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/presentation/ColorSchemes.h"
 #include "platform/model/surfaces/SurfaceColorSchemes.h"
@@ -11,6 +12,8 @@
 #include "styles/GridColoring.h"
 
 namespace Veltrane_Commands {
+
+using detail::ModelCast;
 
 using Veltrane::ColorMapParameters;
 using Veltrane::ColorSchemeWrapper;
@@ -130,7 +133,7 @@ CmdDisplayStyleSurface* CmdDisplayStyleSurface::Create(const char* text)
 
 bool CmdDisplayStyleSurface::IsSuitable(const Veltrane::ChemDoc* doc) const
 {
-    const TreeRoot* root = doc ? doc->GetTreeRoot() : nullptr;
+    const TreeRoot* root = detail::RootOf(doc);
     return root && root->CheckTypeApplicable(SolidSurface::classType, 1, TreeRoot::NoLimit, 0);
 }
 
@@ -215,12 +218,12 @@ bool CmdDisplayStyleSurface::ApplyGridColorScheme(Veltrane::Object* root, SolidS
 
 bool CmdDisplayStyleSurface::Execute(Veltrane::ChemDoc* doc)
 {
-    TreeRoot* root = doc ? doc->GetTreeRoot() : nullptr;
+    TreeRoot* root = detail::RootOf(doc);
     if (!root) return true;
     OrdCollection surfaces;
     root->GetApplicableObjects(surfaces, SolidSurface::classType, false);
     for (Veltrane::Object* object : surfaces) {
-        auto* surface = dynamic_cast<SolidSurface*>(object);
+        auto* surface = ModelCast<SolidSurface>(object);
         if (!surface) continue;
         if (IsStyleDefined() && surface->GetNumItemsMonitoring() > 0) surface->SetDisplayStyle(int(GetStyle()), true);
         ApplyColoring(*root, *surface);
@@ -319,7 +322,7 @@ void CmdDisplayStyleSurface::SetInitialValues(const TreeRoot* root)
     bool colorMapScheme = false, gridScheme = false, atomicScheme = false;
 
     for (Veltrane::Object* object : surfaces) {
-        const auto* s = dynamic_cast<const SolidSurface*>(object);
+        const auto* s = ModelCast<SolidSurface>(object);
         if (!s) continue;
         s->GetContextAtoms(atoms);
         s->GetColorSchemes(GetSchemeList());

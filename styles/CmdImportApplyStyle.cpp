@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "coloring/ColorByIndex.h"
+#include "framework/detail/CommandSupport.h"
 #include "platform/import_export/Importer.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/presentation/ColorSchemes.h"
@@ -12,6 +13,8 @@
 #include "platform/model/core/TreeRoot.h"
 
 namespace Veltrane_Commands {
+
+using detail::ModelCast;
 
 using Veltrane::AminoAcidChain;
 using Veltrane::ChemDoc;
@@ -36,7 +39,7 @@ typedef std::vector<StyleTarget> StyleStack;
 // The children as the tree holds them now (the child cache refreshed first when stale).
 std::vector<TreeNode*> ChildrenOf(Object* object)
 {
-    auto* node = dynamic_cast<TreeNode*>(object);
+    auto* node = ModelCast<TreeNode>(object);
     if (!node) return {};
     if (!node->IsChildrenCacheValid()) node->UpdateChildrenCache();
     return node->GetChildren();
@@ -52,7 +55,7 @@ void PushChildren(StyleStack& stack, const std::vector<TreeNode*>& children, int
 
 int CountChildren(const Object* object, uint16_t type)
 {
-    const auto* node = dynamic_cast<const TreeNode*>(object);
+    const auto* node = ModelCast<TreeNode>(object);
     return node ? node->GetNumChildren(type) : 0;
 }
 
@@ -266,7 +269,7 @@ CString CmdApplyDisplayStyleRecipe::GetName() const { return "Apply Display Styl
 
 bool CmdApplyDisplayStyleRecipe::Do(ChemDoc* doc)
 {
-    TreeRoot* root = doc ? doc->GetTreeRoot() : nullptr;
+    TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
     const Veltrane::DisplayStyleRecipe* recipe = Veltrane::DisplayStyleOptions::GetGlobalRecipe(recipeIndex_);
     if (!recipe) return false;
@@ -305,7 +308,7 @@ CString CmdImportApplyStyle::GetName() const { return "Apply Style to Imported M
 
 bool CmdImportApplyStyle::Do(ChemDoc* doc)
 {
-    TreeRoot* root = doc ? doc->GetTreeRoot() : nullptr;
+    TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
     StyleStack stack;
     if (!HasRootObjects()) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/detail/CommandSupport.h"
+#include "framework/detail/TextReader.h"
 #include "platform/chemistry_services/GasteigerCharge.h"
 #include "platform/graphics/ColorMap.h"
 #include "platform/model/core/ChemDoc.h"
@@ -10,10 +12,12 @@
 #include "platform/model/surfaces/SurfaceColorSchemes.h"
 #include "platform/model/core/TreeRoot.h"
 #include "platform/model/surfaces/VolumeWrapper.h"
-#include "platform/utils/StringUtils.h"
 #include "styles/GridColoring.h"
 
 namespace Veltrane_Commands {
+
+using detail::Descendants;
+using detail::ModelCast;
 
 using Veltrane::Atom;
 using Veltrane::Atom3d;
@@ -22,7 +26,6 @@ using Veltrane::Molecule;
 using Veltrane::Object;
 using Veltrane::OrdCollection;
 using Veltrane::SolidSurface;
-using Veltrane::StringUtils;
 using Veltrane::TreeNode;
 using Veltrane::TreeRoot;
 
@@ -51,19 +54,17 @@ Object* ChooseOwner(Object* owner)
     if (!owner->IsA(Molecule::classType)) {
         if (Object* molecule = owner->FindAncestor(Veltrane::FilterType(Molecule::classType))) owner = molecule;
     }
-    if (owner->IsA(Molecule::classType) && !static_cast<TreeNode*>(owner)->IsVisible()) return nullptr;
+    if (const Molecule* molecule = ModelCast<Molecule>(owner); molecule && !molecule->IsVisible()) return nullptr;
     return owner;
 }
 
 void CalculateCharges(Object& owner)
 {
-    auto charge = [](Object* o) {
-        auto* molecule = static_cast<Molecule*>(o);
+    auto charge = [](Molecule* molecule) {
         if (molecule->GetAutoCalculateCharges()) Veltrane::GasteigerCharge().CalculateCharges(molecule, true);
     };
-    if (owner.IsA(Molecule::classType)) charge(&owner);
-    Veltrane::DescendentIterator it(&owner, Molecule::classType);
-    while (Object* molecule = it.GetNext()) charge(molecule);
+    if (Molecule* molecule = ModelCast<Molecule>(&owner)) charge(molecule);
+    for (Molecule* molecule : Descendants<Molecule>(ModelCast<TreeNode>(&owner))) charge(molecule);
 }
 
 int ClampByte(int value) { return std::clamp(value, 0, 255); }
@@ -142,16 +143,13 @@ CmdSurface* CmdSurface::Create(const char* text)
     RenderingStyle rendering = GetDefaultRenderingStyle();
     bool open = true;
 
-    CString rest(text ? text : "");
-    for (;;) {
-        const CString word = StringUtils::Parse(rest);
-        if (word.IsEmpty()) {
-            if (rest.IsEmpty()) break;
-            continue;
-        }
-        bool flag = false;
-        if (StringUtils::StringToBoolean(word, flag)) {
-            open = flag;
+    detail::TextReader reader(text);
+    CString word;
+    while (reader.QuotedWord(word, "\"", true)) {
+        if (word.CompareNoCase("true") == 0) {
+            open = true;
+        } else if (word.CompareNoCase("false") == 0) {
+            open = false;
         } else if (word.CompareNoCase("closed") == 0) {
             open = false;
         } else if (word.CompareNoCase("open") == 0) {
@@ -160,7 +158,7 @@ CmdSurface* CmdSurface::Create(const char* text)
             style = SolidSurface::StyleNone;
         } else if (word.CompareNoCase("solvent") == 0) {
             double radius = 0.0;
-            if (!StringUtils::StringToReal(StringUtils::Parse(rest), radius) || !(radius > 0.0)) return nullptr;
+            if (!reader.Real(radius) || !(radius > 0.0)) return nullptr;
             style = SolidSurface::StyleSolvent;
             probe = radius;
         } else if (word.CompareNoCase("soft") == 0) {
@@ -176,14 +174,12 @@ CmdSurface* CmdSurface::Create(const char* text)
         } else if (word.CompareNoCase("color") == 0) {
             int rgb[3];
             for (int& channel : rgb)
-                if (!StringUtils::StringToInteger(StringUtils::Parse(rest), channel)) return nullptr;
+                if (!reader.Integer(channel)) return nullptr;
             custom = Common::Color::FromBytes(uint8_t(ClampByte(rgb[0])), uint8_t(ClampByte(rgb[1])), uint8_t(ClampByte(rgb[2])), 255);
             scheme = "Custom";
         } else if (word.CompareNoCase("colorscheme") == 0) {
-            rest.TrimLeft();
-            if (rest.IsEmpty()) return nullptr;
-            const CString name = rest.GetAt(0) == '"' ? StringUtils::ParseQuotedString(rest) : StringUtils::Parse(rest);
-            if (name.IsEmpty()) return nullptr;
+            CString name;
+            if (!reader.QuotedWord(name, "\"", true) || name.IsEmpty()) return nullptr;
             scheme = name;
         }
     }
@@ -226,7 +222,7 @@ bool CmdSurface::ModifiesDocument() const { return true; }
 
 bool CmdSurface::IsSuitable(const ChemDoc* doc) const
 {
-    const TreeRoot* root = doc ? doc->GetTreeRoot() : nullptr;
+    const TreeRoot* root = detail::RootOf(doc);
     if (!root || !root->CheckAnyApplicable(1, NoLimit, 0)) return false;
     if (root->CheckTypeApplicable(Atom3d::classType, 1, NoLimit, 0)) {
         const int selected = root->GetSelectionCount(Atom3d::classType, 0);

@@ -1,5 +1,5 @@
-#include "framework/detail/TextReader.h"
 
+#include "framework/detail/TextReader.h"
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -92,14 +92,21 @@ bool TextReader::Word(CString& out)
     return true;
 }
 
-bool TextReader::QuotedWord(CString& out)
+bool TextReader::QuotedWord(CString& out) { return QuotedWord(out, "\""); }
+
+bool TextReader::QuotedWord(CString& out, const char* quotes, bool openQuoteTakesRest)
 {
     if (refused_) return false;
     size_t pos = pos_;
     SkipBlanks(pos);
-    if (pos < text_.size() && text_[pos] == '"') {
-        const size_t close = text_.find('"', pos + 1);
-        if (close == std::string::npos) return false;
+    if (pos < text_.size() && text_[pos] != '\0' && std::strchr(quotes, text_[pos])) {
+        const size_t close = text_.find(text_[pos], pos + 1);
+        if (close == std::string::npos) {
+            if (!openQuoteTakesRest) return false;
+            out = CString(text_.substr(pos + 1));
+            pos_ = text_.size();
+            return true;
+        }
         out = CString(text_.substr(pos + 1, close - pos - 1));
         pos_ = close + 1;
         return true;
@@ -189,6 +196,12 @@ CString TextReader::Rest() const
     size_t pos = pos_;
     SkipBlanks(pos);
     return CString(text_.substr(pos < text_.size() ? pos : text_.size()));
+}
+
+CString TextReader::Remaining() const
+{
+    if (refused_) return CString();
+    return CString(text_.substr(pos_ < text_.size() ? pos_ : text_.size()));
 }
 
 } // namespace Veltrane_Commands::detail

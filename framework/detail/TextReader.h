@@ -31,6 +31,10 @@ public:
     bool Word(CString& out);
     // A quoted word, or a plain word when the next word does not start with a quote.
     bool QuotedWord(CString& out);
+    // The same with a choice of quote characters: `quotes` "\"'" takes either, and the word runs
+    // to the next quote of the kind that opened it. With `openQuoteTakesRest`, a quote that is
+    // never closed takes the rest of the text instead of failing.
+    bool QuotedWord(CString& out, const char* quotes, bool openQuoteTakesRest = false);
     bool Integer(int& out, int min = INT_MIN, int max = INT_MAX);
     bool Real(double& out);
     bool Real(double& out, double min, double max);
@@ -57,6 +61,8 @@ public:
     bool Accept(const char* keyword);
     // The text from the position on, leading blanks skipped.
     CString Rest() const;
+    // The text from the position on exactly as given, blanks kept.
+    CString Remaining() const;
     size_t Position() const { return pos_; }
 
 private:

@@ -33,7 +33,7 @@ Preferences& ThePreferences()
 TreeNode* ResolveInDocument(ChemDoc& doc, const Ostrel::ObjectId& id)
 {
     Object* object = Object::GetObjectA(id);
-    auto* node = dynamic_cast<TreeNode*>(object);
+    auto* node = ModelCast<TreeNode>(object);
     if (!node || !doc.GetTreeRoot() || node->GetRoot() != doc.GetTreeRoot()) return nullptr;
     return node;
 }

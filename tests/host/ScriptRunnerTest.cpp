@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "host/CommandRegistry.h"
 #include "host/ScriptRunner.h"
@@ -85,19 +86,99 @@ TEST(ScriptRunner, DirectivesReportTheDocument)
                                ".count NoSuchClass\n"
                                ".frobnicate\n"
                                "Null after directives\n");
-    char id[32];
-    std::snprintf(id, sizeof id, "0x%016llX", static_cast<unsigned long long>(point->GetObjectId().GetValue()));
     EXPECT_EQ(run.text,
               "count Geometric total=2 selected=1 visible=1\n"
               "count TreeNode total=3 selected=1 visible=2\n"
-              "Geometric3d id=" + std::string(id) +
-                  " label=\"p1\" selected=1 visible=1 style=0 color=" + point->GetColor().ToHex() +
+              "Geometric3d label=\"p1\" selected=1 visible=1 style=0 color=" + point->GetColor().ToHex() +
                   " xyz=1.000,-2.500,0.125\n"
               "load some/file.mol | failed\n"
               "  error: File not found: some/file.mol\n"
               "count NoSuchClass | unknown class\n"
               "directive .frobnicate | unknown\n"
               "step 7: after directives | ok | hint 0x00000000 | checkpoint 0\n");
+    EXPECT_EQ(run.status, 1);
+}
+
+// Lookups that record the text each command line hands its factory.
+std::vector<std::string> handedTexts;
+Veltrane::Command* RecordText(const char* text)
+{
+    handedTexts.push_back(text ? text : "(null)");
+    return nullptr;
+}
+CommandFactory LookupRecording(const std::string& keyword)
+{
+    return keyword == "Record" ? &RecordText : CommandRegistry::Find(keyword);
+}
+
+TEST(ScriptRunner, LetNamesObjectsByLabelPathOrSelection)
+{
+    ChemDoc doc;
+    auto* molecule = new Veltrane::TreeNode(doc.GetTreeRoot());
+    molecule->SetLabel("Molecule 1");
+    auto* first = new Veltrane::Geometric3d(molecule);
+    first->SetLabel("C1");
+    auto* twin = new Veltrane::Geometric3d(molecule);
+    twin->SetLabel("C1");
+    auto* other = new Veltrane::Geometric3d(molecule);
+    other->SetLabel("O");
+    twin->Select(false);
+    other->Select(false);
+    auto hex = [](const Veltrane::Object* o) {
+        char text[24];
+        std::snprintf(text, sizeof text, "0x%016llX", static_cast<unsigned long long>(o->GetObjectId().GetValue()));
+        return std::string(text);
+    };
+
+    handedTexts.clear();
+    ScriptRunner runner(doc, &LookupRecording);
+    std::ostringstream out;
+    runner.RunText(".let c = \"Molecule 1/C1\"\n"       // the first child of that label
+                   ".let second = selected Geometric3d 2\n"
+                   ".let sel = selected Geometric3d\n"
+                   "Record $c-$second,$sel $c $notaname5 $5 $ cost\n",
+                   out);
+    EXPECT_EQ(out.str(),
+              "let c = Geometric3d label=\"C1\"\n"
+              "let second = Geometric3d label=\"O\"\n"
+              "let sel = Geometric3d label=\"C1\"\n"   // the selected twin
+              "step 4: Record | unknown name $notaname5\n");
+    ASSERT_EQ(handedTexts.size(), 0u);   // $notaname5 was never bound: the line is refused
+    EXPECT_EQ(runner.GetStatus(), 1);
+
+    std::ostringstream out2;
+    ScriptRunner again(doc, &LookupRecording);
+    again.RunText(".let c = \"Molecule 1/C1\"\n.let s = selected Geometric3d 2\nRecord $c-$s, $5 $ x\n", out2);
+    ASSERT_EQ(handedTexts.size(), 1u);
+    EXPECT_EQ(handedTexts[0], hex(first) + "-" + hex(other) + ", $5 $ x");
+    EXPECT_EQ(again.GetStatus(), 0);
+}
+
+TEST(ScriptRunner, LetRefusesBadFormsAndMissingObjects)
+{
+    ChemDoc doc;
+    auto* node = new Veltrane::TreeNode(doc.GetTreeRoot());
+    node->SetLabel("A");
+    const Transcript run = RunScript(doc,
+                               ".let a = A/B\n"
+                               ".let b = selected Geometric3d\n"
+                               ".let c = selected NoSuchClass\n"
+                               ".let d = selected TreeNode 0\n"
+                               ".let 1e = A\n"
+                               ".let e A\n"
+                               ".let f =\n"
+                               ".let g = A\n"
+                               "Null $h\n");
+    EXPECT_EQ(run.text,
+              "let a | not found: A/B\n"
+              "let b | not found: selected Geometric3d\n"
+              "let c | not found: selected NoSuchClass\n"
+              "let d | not found: selected TreeNode 0\n"
+              "let 1e = A | bad form, want .let NAME = SELECTOR\n"
+              "let e A | bad form, want .let NAME = SELECTOR\n"
+              "let f = | bad form, want .let NAME = SELECTOR\n"
+              "let g = TreeNode label=\"A\"\n"
+              "step 9: Null | unknown name $h\n");
     EXPECT_EQ(run.status, 1);
 }
 

@@ -19,7 +19,7 @@ void InitAnnotation(Annotation& annotation, const CString& text, const Geometry:
 Annotation3d* Annotation3d::Create(Object* parent, const CString& text, const Common::Color& color, const Font& font,
                                    const Geometry::Point3d& position)
 {
-    auto* node = dynamic_cast<TreeNode*>(parent);
+    auto* node = ModelCast<TreeNode>(parent);
     if (!node) return nullptr;
     auto* label = new Annotation3d(node);
     InitAnnotation(*label, text, position);

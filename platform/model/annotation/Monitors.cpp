@@ -18,21 +18,16 @@ constexpr double DegreesPerRadian = 180.0 / M_PI;
 // Below this squared sine two directions count as parallel and a plane through them is undefined.
 constexpr double ParallelSineSquared = 1e-20;
 
-TreeNode* AsParent(Object* parent)
-{
-    return dynamic_cast<TreeNode*>(parent);
-}
-
 const Geometric* AsPoint(const Object* object)
 {
     if (!object->IsA(ClassTypes::Bondable) && !object->IsA(ClassTypes::PointObject)) return nullptr;
-    return dynamic_cast<const Geometric*>(object);
+    return ModelCast<Geometric>(object);
 }
 
 bool ChemicallyBonded(const Object* a, const Object* b)
 {
-    const auto* first = dynamic_cast<const Bondable*>(a);
-    const auto* second = dynamic_cast<const Bondable*>(b);
+    const auto* first = ModelCast<Bondable>(a);
+    const auto* second = ModelCast<Bondable>(b);
     return first && second && first->IsBonded(second);
 }
 
@@ -73,7 +68,7 @@ private:
     void AddItem(Object* item)
     {
         if (item->IsA(ClassTypes::Bond)) {
-            const auto* bond = dynamic_cast<const Bond*>(item);
+            const auto* bond = ModelCast<Bond>(item);
             Bondable* first = bond ? bond->GetAtom(0) : nullptr;
             Bondable* second = bond ? bond->GetAtom(1) : nullptr;
             if (!first || !second || first == second) return;
@@ -188,7 +183,7 @@ double GeometryMonitor::GetValue() const
 // --- DistanceMonitor
 
 DistanceMonitor::DistanceMonitor(Object* parent, const BaseCollection& items, Ostrel::ObjectId)
-    : GeometryMonitor(AsParent(parent))
+    : GeometryMonitor(ModelCast<TreeNode>(parent))
 {
     AddMonitoredItems(items);
 }
@@ -211,7 +206,7 @@ double DistanceMonitor::Measure(const std::vector<Geometry::Point3d>& p) const
 
 // --- AngleMonitor
 
-AngleMonitor::AngleMonitor(Object* parent, const BaseCollection& items) : GeometryMonitor(AsParent(parent))
+AngleMonitor::AngleMonitor(Object* parent, const BaseCollection& items) : GeometryMonitor(ModelCast<TreeNode>(parent))
 {
     AddMonitoredItems(items);
 }
@@ -242,7 +237,7 @@ double AngleMonitor::Measure(const std::vector<Geometry::Point3d>& p) const
 // --- DihedralMonitor
 
 DihedralMonitor::DihedralMonitor(Object* parent, const BaseCollection& items, Ostrel::ObjectId)
-    : GeometryMonitor(AsParent(parent))
+    : GeometryMonitor(ModelCast<TreeNode>(parent))
 {
     AddMonitoredItems(items);
 }
@@ -287,7 +282,7 @@ double DihedralMonitor::Measure(const std::vector<Geometry::Point3d>& p) const
 
 // --- TorsionMonitor
 
-TorsionMonitor::TorsionMonitor(Object* parent, const BaseCollection& items) : GeometryMonitor(AsParent(parent))
+TorsionMonitor::TorsionMonitor(Object* parent, const BaseCollection& items) : GeometryMonitor(ModelCast<TreeNode>(parent))
 {
     AddMonitoredItems(items);
 }

@@ -12,10 +12,6 @@
 
 namespace Veltrane {
 
-namespace {
-const TreeNode* AsNode(const Object* o) { return o && o->IsA(ClassTypes::TreeNode) ? static_cast<const TreeNode*>(o) : nullptr; }
-} // namespace
-
 void FilterType::BuildAccepted()
 {
     for (uint16_t t = 1; t < ClassTypes::Count; ++t)
@@ -27,7 +23,7 @@ bool FilterType::DoTest(const Object* object) const { return CheckValue(object->
 
 bool FilterSelection::DoTest(const Object* object) const
 {
-    for (const TreeNode* n = AsNode(object); n; n = hierarchy_ ? n->GetParent() : nullptr)
+    for (const TreeNode* n = ModelCast<TreeNode>(object); n; n = hierarchy_ ? n->GetParent() : nullptr)
         if (n->IsSelected()) return true;
     return false;
 }
@@ -45,7 +41,7 @@ FilterVisible::FilterVisible(const FilterVisible& other)
 bool FilterVisible::DoTest(const Object* object) const
 {
     if (inner_ && !inner_->Passes(object)) return false;
-    const TreeNode* n = AsNode(object);
+    const TreeNode* n = ModelCast<TreeNode>(object);
     if (!n) return false;
     if (!hierarchy_) return n->IsVisible();
     for (; n; n = n->GetParent())
@@ -55,13 +51,13 @@ bool FilterVisible::DoTest(const Object* object) const
 
 bool FilterVisibleSelection::DoTest(const Object* object) const
 {
-    const TreeNode* n = AsNode(object);
+    const TreeNode* n = ModelCast<TreeNode>(object);
     return n && n->IsSelected() && n->IsVisible();
 }
 
 bool FilterActive::DoTest(const Object* object) const
 {
-    const TreeNode* n = AsNode(object);
+    const TreeNode* n = ModelCast<TreeNode>(object);
     return n && n->IsActive();
 }
 

@@ -5,17 +5,13 @@
 
 namespace Veltrane {
 
-namespace {
-const TreeNode* AsNode(const Object* o) { return o && o->IsA(ClassTypes::TreeNode) ? static_cast<const TreeNode*>(o) : nullptr; }
-} // namespace
-
 DescendentIterator::DescendentIterator(const Object* start, uint16_t type, bool, int, Predicate predicate)
-    : start_(AsNode(start)), type_(type), predicate_(predicate)
+    : start_(ModelCast<TreeNode>(start)), type_(type), predicate_(predicate)
 {
 }
 
 DescendentIterator::DescendentIterator(const Object* start, const Filter& filter, bool, int, Predicate predicate)
-    : start_(AsNode(start)), filter_(filter.Copy()), predicate_(predicate)
+    : start_(ModelCast<TreeNode>(start)), filter_(filter.Copy()), predicate_(predicate)
 {
 }
 
@@ -52,10 +48,10 @@ void DescendentIterator::Reset()
     started_ = false;
 }
 
-ChildIterator::ChildIterator(const Object* node, uint16_t type, bool, int) : node_(AsNode(node)), type_(type) {}
+ChildIterator::ChildIterator(const Object* node, uint16_t type, bool, int) : node_(ModelCast<TreeNode>(node)), type_(type) {}
 
 ChildIterator::ChildIterator(const Object* node, const Filter& filter, bool, int)
-    : node_(AsNode(node)), filter_(filter.Copy())
+    : node_(ModelCast<TreeNode>(node)), filter_(filter.Copy())
 {
 }
 

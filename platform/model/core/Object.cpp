@@ -231,7 +231,7 @@ void Object::SetTempData(const Common::AnyType& data, bool wholeSubtree)
 {
     tempData_ = data;
     if (!wholeSubtree) return;
-    const TreeNode* self = dynamic_cast<const TreeNode*>(this);
+    const TreeNode* self = ModelCast<TreeNode>(this);
     if (!self) return;
     ForEachNodeBelow(self, [&](TreeNode* n) {
         n->tempData_ = data;
@@ -256,7 +256,7 @@ Object* Object::FindAncestor(const Filter& filter) const
 
 Object* Object::FindDescendent(const Filter& filter) const
 {
-    const TreeNode* self = dynamic_cast<const TreeNode*>(this);
+    const TreeNode* self = ModelCast<TreeNode>(this);
     if (!self) return nullptr;
     Object* found = nullptr;
     ForEachNodeBelow(self, [&](TreeNode* n) {
@@ -268,7 +268,7 @@ Object* Object::FindDescendent(const Filter& filter) const
 
 Object* Object::FindDescendent(const CString& label, uint16_t type) const
 {
-    const TreeNode* self = dynamic_cast<const TreeNode*>(this);
+    const TreeNode* self = ModelCast<TreeNode>(this);
     if (!self) return nullptr;
     Object* found = nullptr;
     ForEachNodeBelow(self, [&](TreeNode* n) {
@@ -522,7 +522,7 @@ void TreeNode::SetInvisible(bool subtree)
     });
 }
 
-void TreeNode::LockVisibility(bool subtree, bool)
+void TreeNode::LockVisibility(bool, bool subtree)
 {
     visibilityLocked_ = true;
     if (!subtree) return;
@@ -532,7 +532,7 @@ void TreeNode::LockVisibility(bool subtree, bool)
     });
 }
 
-void TreeNode::UnlockVisibility(bool subtree, bool)
+void TreeNode::UnlockVisibility(bool, bool subtree)
 {
     visibilityLocked_ = false;
     if (!subtree) return;

@@ -231,8 +231,10 @@ public:
     void SetInvisible(bool subtree = true);
     bool IsVisible() const { return hiddenCount_ < 1; }
     bool IsVisibilityLocked() const { return visibilityLocked_; }
-    void LockVisibility(bool subtree = true, bool = false);
-    void UnlockVisibility(bool subtree = true, bool = false);
+    // The second flag extends the lock (or unlock) to the whole subtree; the first is accepted
+    // and has no effect, so that unlocking reaches whatever locking reached.
+    void LockVisibility(bool = true, bool subtree = true);
+    void UnlockVisibility(bool = true, bool subtree = true);
 
     // Activation: active while the deactivation count is below 1.
     bool IsActive() const { return deactivationCount_ < 1; }

@@ -7,15 +7,8 @@
 
 namespace Veltrane {
 
-namespace {
-const TreeNode* AsNode(const Object* o)
-{
-    return o && o->IsA(ClassTypes::TreeNode) ? static_cast<const TreeNode*>(o) : nullptr;
-}
-} // namespace
-
 ParentIterator::ParentIterator(const Object* start, const Filter& filter, bool)
-    : start_(AsNode(start)), filter_(filter.Copy())
+    : start_(ModelCast<TreeNode>(start)), filter_(filter.Copy())
 {
 }
 

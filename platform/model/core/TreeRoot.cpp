@@ -203,11 +203,11 @@ bool TreeRoot::IsAnySelected(const Filter& filter, bool) const
     return CountIf(0, 1, [&](const TreeNode* n) { return n->IsSelected() && filter.Passes(n); }) >= 1;
 }
 
-void TreeRoot::GetApplicableObjects(BaseCollection& out, bool) const
+void TreeRoot::GetApplicableObjects(BaseCollection& out, bool everySelectedNode) const
 {
     bool any = false;
     ForEachDescendant([&](TreeNode* n) {
-        if (n->IsSelected() && !(n->GetParent() && n->GetParent()->IsSelected())) {
+        if (n->IsSelected() && (everySelectedNode || !(n->GetParent() && n->GetParent()->IsSelected()))) {
             out.Add(n);
             any = true;
         }

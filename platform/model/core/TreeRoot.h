@@ -76,9 +76,10 @@ public:
     bool IsAnySelected(bool = true) const;
     bool IsAnySelected(const Filter& filter, bool = true) const;
 
-    // Applicable objects: without a type, the top-most selected objects or, with no selection,
-    // the root's children.
-    void GetApplicableObjects(BaseCollection& out, bool = false) const;
+    // Applicable objects: without a type, the top-most selected objects (with
+    // `everySelectedNode`, every selected node, in tree order) or, with no selection, the root's
+    // children.
+    void GetApplicableObjects(BaseCollection& out, bool everySelectedNode = false) const;
     void GetApplicableObjects(BaseCollection& out, uint16_t type, bool = false, int behaviour = 0) const;
     void GetApplicableObjects(BaseCollection& out, const Filter& filter, bool = false, int behaviour = 0) const;
     void CollectObjects(BaseCollection& out, const Filter& filter, bool = true) const;

@@ -151,11 +151,6 @@ ColorByIndexTables::Locker::~Locker()
 
 namespace {
 
-const Atom* AsAtom(const Object& object)
-{
-    return object.IsA(Atom::classType) ? static_cast<const Atom*>(&object) : nullptr;
-}
-
 Common::Color ElementColor(const Atom& atom)
 {
     const Element* e = atom.GetElement();
@@ -230,7 +225,7 @@ bool ColorScheme::GetObjectColor(const Object& object, Common::Color& color) con
 
 bool ColorSchemeElement::ComputeColor(const Object& object, Context&, Common::Color& color) const
 {
-    const Atom* atom = AsAtom(object);
+    const Atom* atom = ModelCast<Atom>(&object);
     if (!atom) return false;
     color = ElementColor(*atom);
     return true;
@@ -254,7 +249,7 @@ bool ColorSchemeMoleculeColor::ComputeColor(const Object& object, Context&, Comm
 
 bool ColorSchemeChirality::ComputeColor(const Object& object, Context&, Common::Color& color) const
 {
-    if (!AsAtom(object)) return false;
+    if (!ModelCast<Atom>(&object)) return false;
     CString label;
     object.GetProperty(GetChiralityPropertyName(), label);
     if (label.CompareNoCase("R") == 0) color = Common::Color::Orange();
@@ -275,7 +270,7 @@ bool ContainerColor(const Object& object, uint16_t containerType, const CString&
         color = tables->GetColor(table, byLabel ? LabelKey(kind, *container) : NumberKey(kind, *container));
         return true;
     }
-    const Atom* atom = AsAtom(object);
+    const Atom* atom = ModelCast<Atom>(&object);
     if (!atom) return false;
     color = ElementColor(*atom);
     return true;
@@ -291,7 +286,7 @@ bool ColorSchemeMolecule::ComputeColor(const Object& object, Context& context, C
 
 bool ColorSchemeCarbonsOnly::ComputeColor(const Object& object, Context& context, Common::Color& color) const
 {
-    const Atom* atom = AsAtom(object);
+    const Atom* atom = ModelCast<Atom>(&object);
     if (!atom) return false;
     if (atom->GetElementType() != 6) {
         color = ElementColor(*atom);
@@ -327,7 +322,7 @@ bool ColorSchemeNamed::ComputeColor(const Object& object, Context& context, Comm
     switch (kind_) {
     case Kind::None: return false;
     case Kind::Charge: {
-        const Atom* atom = AsAtom(object);
+        const Atom* atom = ModelCast<Atom>(&object);
         if (!atom) return false;
         const int q = atom->GetFormalCharge();
         color = q < 0 ? Common::Color::Red() : q > 0 ? Common::Color::Blue() : Common::Color::White();
@@ -375,7 +370,7 @@ bool CustomColorScheme::SameArguments(const ColorScheme& other) const
 
 bool CustomCarbonsColorScheme::ComputeColor(const Object& object, Context&, Common::Color& color) const
 {
-    const Atom* atom = AsAtom(object);
+    const Atom* atom = ModelCast<Atom>(&object);
     if (!atom) return false;
     color = atom->GetElementType() == 6 ? color_ : ElementColor(*atom);
     return true;
@@ -402,12 +397,12 @@ bool ColorMapColorSchemeBase::SameArguments(const ColorScheme& other) const
 
 bool ColorSchemePartialCharge::ComputeColor(const Object& object, Context& context, Common::Color& color) const
 {
-    return AsAtom(object) && ColorMapColorSchemeBase::ComputeColor(object, context, color);
+    return ModelCast<Atom>(&object) && ColorMapColorSchemeBase::ComputeColor(object, context, color);
 }
 
 bool ColorSchemePartialCharge::GetValue(const Object& object, double& value) const
 {
-    const Atom* atom = AsAtom(object);
+    const Atom* atom = ModelCast<Atom>(&object);
     if (!atom) return false;
     value = atom->GetPartialCharge();
     return true;

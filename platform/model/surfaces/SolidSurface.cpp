@@ -13,8 +13,6 @@ namespace Veltrane {
 
 namespace {
 
-TreeNode* AsTreeNode(Object* owner) { return dynamic_cast<TreeNode*>(owner); }
-
 bool IsGoodLength(double v) { return std::isfinite(v) && v > 0.0; }
 
 } // namespace
@@ -29,13 +27,13 @@ struct SolidSurface::AtomSpheres {
 };
 
 SolidSurface::SolidSurface(Object* owner, const BaseCollection& atoms)
-    : Monitor(AsTreeNode(owner)), gridSpacing_(SurfaceParameters::kDefaultGridSpacing)
+    : Monitor(ModelCast<TreeNode>(owner)), gridSpacing_(SurfaceParameters::kDefaultGridSpacing)
 {
     Init(atoms);
 }
 
 SolidSurface::SolidSurface(Object* owner, const BaseCollection& shownAtoms, const BaseCollection& givenAtoms)
-    : Monitor(AsTreeNode(owner)), gridSpacing_(SurfaceParameters::kDefaultGridSpacing), open_(true)
+    : Monitor(ModelCast<TreeNode>(owner)), gridSpacing_(SurfaceParameters::kDefaultGridSpacing), open_(true)
 {
     Init(givenAtoms);
     for (int i = 0, n = shownAtoms.GetSize(); i < n; ++i) {

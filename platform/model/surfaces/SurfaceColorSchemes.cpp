@@ -21,7 +21,7 @@ SurfaceColoring SurfaceColorScheme::GetColoring() const
 
 void SurfaceColorScheme::ApplyScheme(Object* object, bool record)
 {
-    auto* surface = dynamic_cast<SolidSurface*>(object);
+    auto* surface = ModelCast<SolidSurface>(object);
     if (!surface) return;
     surface->SetColoring(GetColoring());
     if (record) surface->SetColorSchemeWrapper(ColorSchemeWrapper(*this), true);
@@ -40,7 +40,7 @@ bool SurfaceColorScheme::SameArguments(const ColorScheme& other) const
 
 void ColorSchemeSurfaceCustom::ApplyScheme(Object* object, bool record)
 {
-    auto* surface = dynamic_cast<SolidSurface*>(object);
+    auto* surface = ModelCast<SolidSurface>(object);
     if (!surface) return;
     surface->SetColor(color_);
     if (record) surface->SetColorSchemeWrapper(ColorSchemeWrapper(*this), true);
