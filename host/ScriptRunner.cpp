@@ -109,6 +109,7 @@ bool BuildFixture(Veltrane::ChemDoc& doc, const std::string& text, std::ostream&
     else if (name == "benzene") Fixtures::AddBenzene(doc);
     else if (name == "ethane") Fixtures::AddEthane(doc);
     else if (name == "tripeptide") Fixtures::AddTripeptide(doc);
+    else if (name == "site") Fixtures::AddReceptorWithSite(doc);
     else if (name == "synthetic") {
         std::string countText, perText;
         SplitWord(rest, countText, perText);
@@ -257,7 +258,7 @@ void ScriptRunner::RunDirective(const std::string& name, const std::string& text
     else if (name == "list")
         ListObjects(text, out);
     else if (name == "view")
-        PrintView(out);
+        ViewDirective(text, out);
     else if (name == "load")
         LoadStructure(text, out);
     else if (name == "let")
@@ -321,17 +322,80 @@ void ScriptRunner::ListObjects(const std::string& text, std::ostream& out)
     }
 }
 
-void ScriptRunner::PrintView(std::ostream& out) const
+namespace {
+
+CString CameraText(const Veltrane::Camera& camera)
 {
     CString line;
-    line.Format("view size=%.4f matrix=", doc_->GetViewSize());
-    const Geometry::Matrix4x4& m = doc_->GetMatrix();
+    line.Format("size=%.4f matrix=", camera.size);
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 4; ++col) {
-            line.AppendFormat("%s%.4f", row + col ? "," : "", m(row, col));
+            line.AppendFormat("%s%.4f", row + col ? "," : "", camera.matrix(row, col));
         }
     }
-    out << line << '\n';
+    return line;
+}
+
+CString PointText(const Geometry::Point3d& p)
+{
+    CString text;
+    text.Format("%.4f,%.4f,%.4f", p.x, p.y, p.z);
+    return text;
+}
+
+// The options with the view transformation and the hydrogen switches of a new document, so
+// that only the view options are compared.
+Veltrane::DataModelOptions ViewOptionsOf(Veltrane::DataModelOptions options)
+{
+    const Veltrane::DataModelOptions defaults;
+    options.objectId = defaults.objectId;
+    options.modelMatrix = defaults.modelMatrix;
+    options.viewSize = defaults.viewSize;
+    options.showHydrogens = defaults.showHydrogens;
+    options.updateHydrogens = defaults.updateHydrogens;
+    return options;
+}
+
+} // namespace
+
+void ScriptRunner::ViewDirective(const std::string& text, std::ostream& out)
+{
+    if (text.empty()) {
+        PrintView(out);
+    } else if (text == "open") {
+        out << "view opened " << doc_->OpenView() << '\n';
+    } else if (text == "save") {
+        doc_->SaveView();
+        out << "view saved\n";
+    } else {
+        out << "view " << text << " | unknown\n";
+        status_ = 1;
+    }
+}
+
+void ScriptRunner::PrintView(std::ostream& out) const
+{
+    out << "view " << CameraText(doc_->GetCamera()) << '\n';
+    const Veltrane::ViewState& view = doc_->GetViewState();
+    if (!view.IsDefault()) {
+        out << "view state synced=" << view.GetSynchronizedViews() << " update=" << view.GetUpdateView()
+            << " stereo=" << view.GetStereo() << " tile=" << view.GetTileView() << " overview=" << view.GetOverViewTile()
+            << " home=" << (view.HasHome() ? "saved" : "fit") << " views=" << view.GetNumViews() << '\n';
+        for (int i = 0; i < view.GetNumViews(); ++i) out << "view " << i << ' ' << CameraText(view.GetView(i)) << '\n';
+        for (const Veltrane::ClipPlane& plane : view.GetClipPlanes()) {
+            out << "view plane " << plane.index << " at=" << PointText(plane.position)
+                << " normal=" << PointText(plane.normal) << " clips=" << plane.clippedObjects << '\n';
+        }
+    }
+    const Veltrane::DataModelOptions options = ViewOptionsOf(doc_->GetOptions());
+    if (!(options == ViewOptionsOf(Veltrane::DataModelOptions()))) {
+        CString line;
+        line.Format("view options background=%s projection=%d quality=%d material=%d znear=%.4f zfar=%.4f",
+                    options.GetBackgroundColor().ToHex().c_str(), options.GetProjectionMode(),
+                    options.GetGraphicsQuality(), options.GetMaterialProperty(), options.GetZNearAdj(),
+                    options.GetZFarAdj());
+        out << line << '\n';
+    }
 }
 
 bool ScriptRunner::LoadStructure(const std::string& path, std::ostream& out)

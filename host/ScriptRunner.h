@@ -52,6 +52,10 @@ private:
     void RunDirective(const std::string& name, const std::string& text, std::ostream& out);
     void CountObjects(const std::string& text, std::ostream& out);
     void ListObjects(const std::string& text, std::ostream& out);
+    // `.view` prints the camera and, where they differ from a new document's, the view state,
+    // the other views, the clipping planes and the view options; `.view open` opens another
+    // view, `.view save` saves the camera as the home view.
+    void ViewDirective(const std::string& text, std::ostream& out);
     void PrintView(std::ostream& out) const;
     void BindName(const std::string& text, std::ostream& out);
     // Replaces every `$NAME` of a command text by the named object's id; false (with `unknown`

@@ -182,6 +182,31 @@ Ostrel::ObjectId GetAbstractParentId(const Ostrel::ObjectId& id)
     return parent ? parent->GetObjectId() : Ostrel::ObjectId();
 }
 
+int GetAbstractChildCount(const Ostrel::ObjectId& id, bool)
+{
+    const ObjectDatabase* db = DatabaseOf(id);
+    const int offline = db ? db->GetNumChildren(id) : 0;
+    if (id.IsOffline()) return RecordOf(id) ? offline : 0;
+    const Object* object = GetOnlineZelObject(id);
+    return object ? object->GetNumChildren() + offline : 0;
+}
+
+bool ReparentAbstractChildren(const Ostrel::ObjectId& from, const Ostrel::ObjectId& to, bool)
+{
+    if (from.IsOffline() || to.IsOffline()) return false;
+    auto* source = ModelCast<TreeNode>(GetOnlineZelObject(from));
+    auto* target = ModelCast<TreeNode>(GetOnlineZelObject(to));
+    if (!source || !target || source == target || target->HasAncestor(source)) return false;
+    const std::vector<TreeNode*> children = source->GetChildren();
+    for (TreeNode* child : children) child->SetParent(target);
+    if (ObjectDatabase* db = DatabaseOf(from)) {
+        while (db->GetNumChildren(from) > 0) {
+            if (!db->SetParent(db->GetChild(from, 0), target->GetObjectId())) break;
+        }
+    }
+    return true;
+}
+
 bool DeleteObject(const Ostrel::ObjectId& id)
 {
     ObjectDatabase* db = id.IsOffline() ? DatabaseOf(id) : nullptr;

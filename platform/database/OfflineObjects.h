@@ -32,6 +32,13 @@ int GetDeselectedOfflineObjectIds(const Ostrel::ObjectId& rootId, ObjectIdList& 
 // Record fields.
 CString GetOfflineObjectLabel(const Ostrel::ObjectId& id);
 Ostrel::ObjectId GetAbstractParentId(const Ostrel::ObjectId& id);
+// The children of an object in the database's sense: its loaded children and its offline
+// children (the flag is accepted and both kinds count). 0 for an id that names nothing.
+int GetAbstractChildCount(const Ostrel::ObjectId& id, bool);
+// Moves every loaded and offline child of `from` under the loaded object `to`, after its own
+// children and in their order. False (nothing moved) when either names no loaded object or
+// `to` lies inside `from`'s subtree.
+bool ReparentAbstractChildren(const Ostrel::ObjectId& from, const Ostrel::ObjectId& to, bool);
 // Deletes an offline record with its offline descendants; false when the id names no record.
 bool DeleteObject(const Ostrel::ObjectId& id);
 bool LockObjectVisibility(const Ostrel::ObjectId& id);

@@ -1,7 +1,5 @@
 #include "platform/model/core/ChemDoc.h"
 
-#include <cmath>
-
 #include "platform/model/core/Command.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/molecules/Molecule.h"
@@ -18,19 +16,6 @@ uint16_t NextModelId()
     return id;
 }
 } // namespace
-
-void ChemDoc::SetMatrix(const Geometry::Matrix4x4& matrix, bool)
-{
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column)
-            if (!std::isfinite(matrix(row, column))) return;
-    matrix_ = matrix;
-}
-
-void ChemDoc::SetViewSize(double size)
-{
-    if (std::isfinite(size)) viewSize_ = size;
-}
 
 ChemDoc::ChemDoc() : modelId_(NextModelId()), root_(std::make_unique<TreeRoot>(modelId_)) {}
 

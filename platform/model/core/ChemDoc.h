@@ -8,6 +8,7 @@
 #include "platform/geometry/Matrix4x4.h"
 #include "platform/mfc/CString.h"
 #include "platform/model/core/Options.h"
+#include "platform/model/core/View.h"
 
 namespace Veltrane {
 
@@ -48,20 +49,51 @@ public:
     const std::vector<CommandStep>& GetHistory() const { return history_; }
     void ClearHistory() { history_.clear(); }
 
-    // The view: a row-vector transform from model to view space, and the view size. Both hold
-    // finite numbers only: a matrix or size with a NaN or infinity is not taken (the view stays).
+    // The view: a row-vector transform from model to view space, and the view size. A matrix
+    // or product with an element that is not finite, and a size that is not finite, are refused
+    // (the view stays). Defined in ChemDocView.cpp with the rest of the view.
     const Geometry::Matrix4x4& GetMatrix() const { return matrix_; }
     void SetMatrix(const Geometry::Matrix4x4& matrix, bool = true);
-    void MultiplyMatrix(const Geometry::Matrix4x4& m) { SetMatrix(matrix_ * m); }
+    // view = view * m.
+    void MultiplyMatrix(const Geometry::Matrix4x4& m);
     double GetViewSize() const { return viewSize_; }
     void SetViewSize(double size);
+
+    // ---- View state (view commands; ChemDocView.cpp) ----
+    Camera GetCamera() const { return Camera{matrix_, viewSize_}; }
+    // The home view: the one saved with SaveView, else the fit of the shown content under the
+    // identity orientation (an empty document: the identity and the default size). Each
+    // restores its half and returns false only when there is neither a saved view nor a tree.
+    void SaveView() { view_.SaveHome(GetCamera()); }
+    bool RestoreViewMatrix();
+    bool RestoreViewSize();
+    // The document's own fit: keeps the orientation, centres the box of the shown 3D content
+    // and sizes the view to its largest side (below 1 counts as 5) plus 5. With `saveAsHome`
+    // the fitted view also becomes the home view. False (the view stays) without content.
+    bool FitToScreen(bool saveAsHome);
+    void SetSyncronizedViews(bool on) { view_.SetSynchronizedViews(on, GetCamera()); }
+    bool GetSyncronizedViews() const { return view_.GetSynchronizedViews(); }
+    void SetUpdateView(bool on) { view_.SetUpdateView(on, GetCamera()); }
+    bool GetUpdateView() const { return view_.GetUpdateView(); }
+    void SetStereo(bool on) { view_.SetStereo(on); }
+    bool GetStereo() const { return view_.GetStereo(); }
+    void SetTileView(bool on) { view_.SetTileView(on); }
+    bool GetTileView() const { return view_.GetTileView(); }
+    void SetOverViewTile(bool on) { view_.SetOverViewTile(on); }
+    bool GetOverViewTile() const { return view_.GetOverViewTile(); }
+    // Another view on the document, starting at the document's camera; its index.
+    int OpenView() { return view_.OpenView(GetCamera()); }
+    ViewState& GetViewState() { return view_; }
+    const ViewState& GetViewState() const { return view_; }
 
     // Geometry of the document's content: the centroid of every atom in the tree, the origin
     // when there is none (or no tree root).
     Geometry::Point3d GetCenterOfGeometry() const;
 
-    void GetOptions(DataModelOptions& options) const { options = options_; }
-    const DataModelOptions& GetOptions() const { return options_; }
+    // The options with the view transformation of the document's camera.
+    void GetOptions(DataModelOptions& options) const;
+    DataModelOptions GetOptions() const;
+    // Stores the options; the view transformation of the set is DataModelOptions::UpdateOptions'.
     void SetOptions(const DataModelOptions& options, bool = true) { options_ = options; }
 
     // ---- Hydrogen switches (structure editing) ----
@@ -73,8 +105,9 @@ private:
     uint16_t modelId_;
     std::unique_ptr<TreeRoot> root_;
     Geometry::Matrix4x4 matrix_;
-    double viewSize_ = 20.0;
+    double viewSize_ = Camera::kDefaultSize;
     DataModelOptions options_;
+    ViewState view_;
     std::vector<CommandStep> history_;
     int applyDepth_ = 0;
 };

@@ -250,6 +250,10 @@ public:
     uint8_t GetStateFlags() const { return stateFlags_; }
     void SetStateFlags(uint8_t mask, bool on);
 
+    // The clipping planes (bit i: plane i + 1) that clip this object.
+    uint8_t GetClippingPlaneMask() const { return clippingPlaneMask_; }
+    void SetClippingPlaneMask(uint8_t mask) { clippingPlaneMask_ = mask; }
+
     // Event handlers.
     void RegisterEvent(unsigned short code, unsigned short type, Event::Handler handler, bool flag,
                        void* client, const char* name);
@@ -277,6 +281,7 @@ private:
     int16_t deactivationCount_ = 0;
     uint8_t stateFlags_ = 0;
     bool visibilityLocked_ = false;
+    uint8_t clippingPlaneMask_ = 0;
 };
 
 } // namespace Veltrane

@@ -167,6 +167,21 @@ Geometry::Point3d Molecule::CalculateCenter() const
     return n ? sum / double(n) : sum;
 }
 
+void Molecule::CalculateExtents(Geometry::Point3d& high, Geometry::Point3d& low) const
+{
+    high = Geometry::Point3d::Smallest();
+    low = Geometry::Point3d::Largest();
+    DescendentIterator it(this, ClassTypes::Atom);
+    bool any = false;
+    while (Object* o = it.GetNext()) {
+        const Geometry::Point3d p = static_cast<Atom*>(o)->GetXYZ();
+        high = Geometry::Point3d::Max(high, p);
+        low = Geometry::Point3d::Min(low, p);
+        any = true;
+    }
+    if (!any) high = low = Geometry::Point3d();
+}
+
 int Molecule::GetNumAtoms() const { return GetNumDescendents(ClassTypes::Atom); }
 
 } // namespace Veltrane

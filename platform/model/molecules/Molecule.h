@@ -300,6 +300,9 @@ public:
     explicit Molecule(TreeNode* parent = nullptr) : TreeNode(parent) {}
     // The centre of the molecule's atoms (the origin when it has none).
     Geometry::Point3d CalculateCenter() const;
+    // The corners of the box around the molecule's atoms: the largest corner first, so that
+    // `high - low` is the box's size (both at the origin when it has no atom).
+    void CalculateExtents(Geometry::Point3d& high, Geometry::Point3d& low) const;
     int GetNumAtoms() const;
 
     // ---- Partial charges (surfaces, clean-up) ----
