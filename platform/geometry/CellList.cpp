@@ -14,6 +14,7 @@ void CellList::Build(const Point3d* points, size_t count, double cellSize)
     cells_.clear();
     hashed_.clear();
     occupiedKeys_.clear();
+    occupiedStart_.clear();
     order_.clear();
     packed_.clear();
     dims_[0] = dims_[1] = dims_[2] = 0;
@@ -82,10 +83,12 @@ void CellList::Build(const Point3d* points, size_t count, double cellSize)
         packed_[n] = points[byKey[n].second];
         if (n == 0 || byKey[n].first != byKey[n - 1].first) {
             occupiedKeys_.push_back(byKey[n].first);
+            occupiedStart_.push_back(uint32_t(n));
             hashed_[byKey[n].first] = Range{uint32_t(n), uint32_t(n)};
         }
         hashed_[byKey[n].first].end = uint32_t(n + 1);
     }
+    occupiedStart_.push_back(uint32_t(byKey.size()));
 }
 
 } // namespace Geometry

@@ -55,6 +55,13 @@ public:
         });
     }
 
+    // Calls fn(i, j, distanceSquared) once for every pair of points i < j at most `reach` apart.
+    // With a reach up to the cell size each cell meets only its 13 forward neighbours, found by
+    // index (dense) or by cursors that only move forward over the sorted cells (hashed), so
+    // the pass is linear and reads memory in order.
+    template <class Fn>
+    void ForEachPairWithin(double reach, Fn&& fn) const;
+
 private:
     struct Range {
         uint32_t begin = 0, end = 0;
@@ -73,6 +80,11 @@ private:
     // Tests the points of one cell; false when fn asked to stop.
     template <class Fn>
     bool VisitCell(Range range, const Point3d& p, double r2, Fn& fn) const;
+    template <class Fn>
+    void PairsBetween(Range a, Range b, double r2, Fn& fn) const;
+    // The pairs within sqrt(r2) when that is at most the cell size.
+    template <class Fn>
+    void PairsInCells(double r2, Fn&& fn) const;
 
     double cellSize_ = 1.0;
     Point3d origin_;
@@ -80,7 +92,8 @@ private:
     bool dense_ = true;
     std::vector<Range> cells_;                       // dense: one range per cell
     std::unordered_map<uint64_t, Range> hashed_;     // sparse: the occupied cells
-    std::vector<uint64_t> occupiedKeys_;             // sparse: for queries wider than the points
+    std::vector<uint64_t> occupiedKeys_;             // sparse: the occupied cells in key order
+    std::vector<uint32_t> occupiedStart_;            // sparse: where each occupied cell begins, and the end
     std::vector<uint32_t> order_;                    // point indices grouped by cell
     std::vector<Point3d> packed_;                    // the points in that order
 };
@@ -127,6 +140,93 @@ void CellList::ForEachWithin(const Point3d& p, double radius, Fn&& fn) const
         for (int64_t j = lo[1]; j <= hi[1]; ++j)
             for (int64_t i = lo[0]; i <= hi[0]; ++i)
                 if (!VisitCell(CellRange(i, j, k), p, r2, fn)) return;
+}
+
+template <class Fn>
+void CellList::PairsBetween(Range a, Range b, double r2, Fn& fn) const
+{
+    const bool same = a.begin == b.begin;
+    for (uint32_t e = a.begin; e < a.end; ++e) {
+        const Point3d p = packed_[e];
+        for (uint32_t f = same ? e + 1 : b.begin; f < b.end; ++f) {
+            const Point3d& q = packed_[f];
+            const double dx = q.x - p.x, dy = q.y - p.y, dz = q.z - p.z;
+            const double d2 = dx * dx + dy * dy + dz * dz;
+            if (d2 > r2) continue;
+            const size_t i = order_[e], j = order_[f];
+            if (i < j)
+                fn(i, j, d2);
+            else
+                fn(j, i, d2);
+        }
+    }
+}
+
+template <class Fn>
+void CellList::ForEachPairWithin(double reach, Fn&& fn) const
+{
+    if (order_.empty() || !(reach >= 0)) return;
+    // Every pair lies within twice the widest extent of the points.
+    const double span = 2.0 * cellSize_ * double(std::max({dims_[0], dims_[1], dims_[2]}));
+    const double r2 = reach <= span ? reach * reach : INFINITY;
+    if (!(reach <= cellSize_)) {
+        // Wider than a cell: the same pass over cells as wide as the reach (entry indices).
+        const CellList wider(packed_.data(), packed_.size(), std::min(reach, span));
+        wider.PairsInCells(r2, [&](size_t e, size_t f, double d2) {
+            if (d2 > r2) return;
+            const size_t i = order_[e], j = order_[f];
+            if (i < j)
+                fn(i, j, d2);
+            else
+                fn(j, i, d2);
+        });
+        return;
+    }
+    PairsInCells(r2, fn);
+}
+
+template <class Fn>
+void CellList::PairsInCells(double r2, Fn&& fn) const
+{
+    // The forward neighbours of a cell: (+1, 0, 0), then rows (dj, dk) over i - 1 .. i + 1.
+    constexpr int kRows = 4;
+    constexpr int kRowOffsets[kRows][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+    if (dense_) {
+        const int64_t nx = dims_[0], ny = dims_[1], nz = dims_[2];
+        for (int64_t k = 0; k < nz; ++k)
+            for (int64_t j = 0; j < ny; ++j)
+                for (int64_t i = 0; i < nx; ++i) {
+                    const Range a = cells_[size_t((k * ny + j) * nx + i)];
+                    if (a.begin == a.end) continue;
+                    PairsBetween(a, a, r2, fn);
+                    if (i + 1 < nx) PairsBetween(a, cells_[size_t((k * ny + j) * nx + i + 1)], r2, fn);
+                    for (const auto& row : kRowOffsets) {
+                        const int64_t jj = j + row[0], kk = k + row[1];
+                        if (jj < 0 || jj >= ny || kk >= nz) continue;
+                        for (int64_t ii = std::max<int64_t>(i - 1, 0); ii <= std::min<int64_t>(i + 1, nx - 1); ++ii)
+                            PairsBetween(a, cells_[size_t((kk * ny + jj) * nx + ii)], r2, fn);
+                    }
+                }
+        return;
+    }
+    const size_t cells = occupiedKeys_.size();
+    size_t cursor[kRows + 1] = {0, 0, 0, 0, 0};
+    auto rangeOf = [&](size_t n) { return Range{occupiedStart_[n], occupiedStart_[n + 1]}; };
+    for (size_t n = 0; n < cells; ++n) {
+        const uint64_t key = occupiedKeys_[n];
+        const int64_t i = int64_t(key & 0x1FFFFF), j = int64_t((key >> 21) & 0x1FFFFF), k = int64_t(key >> 42);
+        const Range a = rangeOf(n);
+        PairsBetween(a, a, r2, fn);
+        if (n + 1 < cells && occupiedKeys_[n + 1] == Key(i + 1, j, k)) PairsBetween(a, rangeOf(n + 1), r2, fn);
+        for (int r = 0; r < kRows; ++r) {
+            const int64_t jj = j + kRowOffsets[r][0], kk = k + kRowOffsets[r][1];
+            if (jj < 0) continue;
+            const uint64_t lo = Key(std::max<int64_t>(i - 1, 0), jj, kk), hi = Key(i + 1, jj, kk);
+            size_t& c = cursor[r];
+            while (c < cells && occupiedKeys_[c] < lo) ++c;
+            for (size_t m = c; m < cells && occupiedKeys_[m] <= hi; ++m) PairsBetween(a, rangeOf(m), r2, fn);
+        }
+    }
 }
 
 } // namespace Geometry

@@ -1,22 +1,34 @@
-// PDB files. Each model becomes one Molecule. Its ATOM residues are grouped by chain id into
-// an AminoAcidChain (when the chain holds amino acids), a NucleicAcidChain (nucleotides) or a
-// plain Chain, each residue an AminoAcid, NucleicAcid or Residue labelled with its name and
-// carrying its number and insertion code. HETATM residues (ligands, ions, water) are Residues
-// directly under the molecule; their atoms carry the property "__HET__" and are members of
-// the molecule's "Hetatm" group. Bonds come from the toolkit: CONECT records, distances and
-// the bond orders of the standard residues. HELIX, SHEET and TURN records give the amino acids
-// in their ranges the secondary-structure property.
+// PDB files, parsed by gemmi. Each model becomes one Molecule. Its ATOM residues are grouped
+// by chain id into an AminoAcidChain (when the chain holds amino acids), a NucleicAcidChain
+// (nucleotides) or a plain Chain, each residue an AminoAcid, NucleicAcid or Residue labelled
+// with its name and carrying its number and insertion code. HETATM residues (ligands, ions,
+// water) are Residues directly under the molecule; their atoms carry the property "__HET__"
+// and are members of the molecule's "Hetatm" group. Bonds come from CONECT records, from
+// distances and covalent radii, and from the Kekule structures of the standard residues
+// (PdbBonds.h). HELIX, SHEET and TURN records give the amino acids in their ranges the
+// secondary-structure property; CRYST1 gives the molecule its cell (PdbReader.h).
+//
+// Before gemmi sees the text, one strict pass over its lines refuses what gemmi would read
+// wrongly or silently cut short: NUL bytes, ATOM and HETATM records without three finite
+// coordinates within 1e6 A or with a serial or residue number that is not a number, MODEL
+// inside an open model, models of different sizes, and CONECT records naming atoms that do
+// not exist. Blank lines are skipped; a model open at the end of the text (or at END) is
+// closed there; ENDMDL without MODEL closes the atoms above it as a model.
+#include "platform/import_export/PdbReader.h"
+#include "platform/import_export/detail/StructureReaders.h"
+
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 
-#include <GraphMol/FileParsers/FileParsers.h>
-#include <GraphMol/MonomerInfo.h>
+#include <gemmi/pdb.hpp>
 
-#include "platform/import_export/detail/RecordChecks.h"
+#include "platform/import_export/detail/PdbBonds.h"
+#include "platform/import_export/detail/TextFields.h"
 #include "platform/import_export/detail/TextLines.h"
-#include "platform/import_export/detail/ToolkitConversion.h"
-#include "platform/model/core/Iterators.h"
+#include "platform/model/core/Collections.h"
 #include "platform/model/core/NamedCollection.h"
 #include "platform/model/molecules/SecondaryStructure.h"
 
@@ -40,147 +52,86 @@ ResidueKind KindOfResidue(const std::string& name)
     return ResidueKind::Other;
 }
 
-struct ResidueEntry {
-    std::string name;
-    int number = 0;
-    char insertionCode = ' ';
-    bool hetero = false;
-    int chain = -1;   // index into the chains; -1 for hetero groups
-    ResidueKind kind = ResidueKind::Other;
-};
+// ---- The strict pass over the lines ----
 
-struct ChainEntry {
-    std::string id;
-    bool hasAminoAcids = false;
-    bool hasNucleotides = false;
-};
-
-// How the atoms of the toolkit molecule fall into residues and chains; the same for every model.
-struct Layout {
-    std::vector<ResidueEntry> residues;
-    std::vector<ChainEntry> chains;
-    std::vector<int> residueOfAtom;
-};
-
-std::string TrimmedString(const std::string& text) { return std::string(TrimView(text)); }
-
-Layout MakeLayout(const RDKit::ROMol& mol)
+// The record name test gemmi applies: the first four characters, ignoring case, a blank and
+// the end of the line alike.
+int RecordId(std::string_view line)
 {
-    Layout layout;
-    layout.residueOfAtom.reserve(mol.getNumAtoms());
-    std::unordered_map<std::string, int> chainIndex;
-    const RDKit::AtomPDBResidueInfo* previous = nullptr;
-    static const RDKit::AtomPDBResidueInfo unknown;
-    for (const RDKit::Atom* atom : mol.atoms()) {
-        const auto* info = dynamic_cast<const RDKit::AtomPDBResidueInfo*>(atom->getMonomerInfo());
-        if (!info) info = &unknown;
-        const bool sameResidue = previous && info->getResidueNumber() == previous->getResidueNumber() &&
-                                 info->getChainId() == previous->getChainId() &&
-                                 info->getInsertionCode() == previous->getInsertionCode() &&
-                                 info->getIsHeteroAtom() == previous->getIsHeteroAtom() &&
-                                 info->getResidueName() == previous->getResidueName();
-        if (!sameResidue) {
-            ResidueEntry residue;
-            residue.name = TrimmedString(info->getResidueName());
-            residue.number = info->getResidueNumber();
-            const std::string& code = info->getInsertionCode();
-            residue.insertionCode = code.empty() ? ' ' : code[0];
-            residue.hetero = info->getIsHeteroAtom();
-            residue.kind = KindOfResidue(residue.name);
-            if (!residue.hetero) {
-                const std::string id = TrimmedString(info->getChainId());
-                auto [it, added] = chainIndex.emplace(id, int(layout.chains.size()));
-                if (added) layout.chains.push_back(ChainEntry{id});
-                residue.chain = it->second;
-                ChainEntry& chain = layout.chains[size_t(residue.chain)];
-                chain.hasAminoAcids |= residue.kind == ResidueKind::AminoAcid;
-                chain.hasNucleotides |= residue.kind == ResidueKind::Nucleotide;
-            }
-            layout.residues.push_back(std::move(residue));
-        }
-        layout.residueOfAtom.push_back(int(layout.residues.size()) - 1);
-        previous = info;
+    int id = 0;
+    for (size_t i = 0; i < 4; ++i) id = id << 8 | (i < line.size() ? int(static_cast<unsigned char>(line[i])) : 0);
+    return id & ~0x20202020;
+}
+constexpr int Id4(const char* s) { return (s[0] << 24 | s[1] << 16 | s[2] << 8 | s[3]) & ~0x20202020; }
+bool IsRecord(std::string_view line, const char* name) { return RecordId(line) == Id4(name); }
+// Three-letter records ("END", "TER"): the fourth character is a blank, a control or none.
+bool IsRecord3(std::string_view line, const char* name) { return (RecordId(line) & ~0xf) == Id4(name); }
+
+enum class Coordinate { Good, NotNumber, NotFinite, TooLarge };
+
+// A coordinate field: a decimal number (sign, digits, point, exponent) within the limit. Plain
+// numbers, by far the most common, are judged without converting them.
+Coordinate CheckCoordinate(std::string_view field)
+{
+    std::string_view text = TrimView(field);
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+    size_t integerDigits = 0, fractionDigits = 0, at = 0;
+    uint64_t integer = 0;
+    bool nonzeroFraction = false;
+    while (at < digits.size() && digits[at] >= '0' && digits[at] <= '9')
+        integer = integer * 10 + uint64_t(digits[at++] - '0'), ++integerDigits;
+    if (at < digits.size() && digits[at] == '.')
+        for (++at; at < digits.size() && digits[at] >= '0' && digits[at] <= '9'; ++at, ++fractionDigits)
+            nonzeroFraction |= digits[at] != '0';
+    if (integerDigits + fractionDigits == 0) {
+        std::string lower(digits);
+        for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        return lower == "nan" || lower == "inf" || lower == "infinity" ? Coordinate::NotFinite : Coordinate::NotNumber;
     }
-    return layout;
-}
-
-Chain* MakeChain(const ChainEntry& entry, Molecule* molecule)
-{
-    Chain* chain = nullptr;
-    if (entry.hasAminoAcids)
-        chain = new AminoAcidChain(molecule);
-    else if (entry.hasNucleotides)
-        chain = new NucleicAcidChain(molecule);
-    else
-        chain = new Chain(molecule);
-    chain->SetLabel(CString(entry.id));
-    return chain;
-}
-
-Residue* MakeResidue(const ResidueEntry& entry, TreeNode* parent)
-{
-    Residue* residue = nullptr;
-    const bool inAminoAcidChain = parent->IsA(ClassTypes::AminoAcidChain);
-    const bool inNucleicAcidChain = parent->IsA(ClassTypes::NucleicAcidChain);
-    if (inAminoAcidChain && entry.kind == ResidueKind::AminoAcid)
-        residue = new AminoAcid(parent);
-    else if (inNucleicAcidChain && entry.kind == ResidueKind::Nucleotide)
-        residue = new NucleicAcid(parent);
-    else
-        residue = new Residue(parent);
-    residue->SetLabel(CString(entry.name));
-    residue->SetResidueNumber(entry.number);
-    residue->SetInsertionCode(entry.insertionCode);
-    residue->SetID(entry.number);
-    return residue;
-}
-
-Atom3d* MakeAtom(const RDKit::Atom& source, const RDGeom::Point3D& position, TreeNode* parent)
-{
-    auto* atom = new Atom3d(parent, int(source.getAtomicNum()));
-    atom->SetLabel(ToolkitAtomName(source));
-    const auto* info = dynamic_cast<const RDKit::AtomPDBResidueInfo*>(source.getMonomerInfo());
-    atom->SetID(info ? info->getSerialNumber() : int(source.getIdx()) + 1);
-    atom->SetFormalCharge(source.getFormalCharge());
-    atom->SetXYZ(Geometry::Point3d(position.x, position.y, position.z));
-    return atom;
-}
-
-std::unique_ptr<Molecule> BuildModel(const RDKit::ROMol& mol, const Layout& layout, int confId, const CString& label)
-{
-    auto molecule = std::make_unique<Molecule>(nullptr);
-    molecule->SetLabel(label);
-    std::vector<Chain*> chains(layout.chains.size(), nullptr);
-    std::vector<Residue*> residues(layout.residues.size(), nullptr);
-    std::vector<Atom3d*> atoms;
-    atoms.reserve(mol.getNumAtoms());
-    std::vector<Atom3d*> heteroAtoms;
-    const RDKit::Conformer& conformer = mol.getConformer(confId);
-    for (const RDKit::Atom* source : mol.atoms()) {
-        const int r = layout.residueOfAtom[source->getIdx()];
-        const ResidueEntry& entry = layout.residues[size_t(r)];
-        if (!residues[size_t(r)]) {
-            TreeNode* parent = molecule.get();
-            if (entry.chain >= 0) {
-                Chain*& chain = chains[size_t(entry.chain)];
-                if (!chain) chain = MakeChain(layout.chains[size_t(entry.chain)], molecule.get());
-                parent = chain;
-            }
-            residues[size_t(r)] = MakeResidue(entry, parent);
-        }
-        Atom3d* atom = MakeAtom(*source, conformer.getAtomPos(source->getIdx()), residues[size_t(r)]);
-        if (entry.hetero) {
-            atom->SetProperty("__HET__", true);
-            heteroAtoms.push_back(atom);
-        }
-        atoms.push_back(atom);
+    if (at == digits.size()) {
+        const uint64_t limit = uint64_t(kMaxCoordinate);
+        return integer > limit || (integer == limit && nonzeroFraction) ? Coordinate::TooLarge : Coordinate::Good;
     }
-    AddToolkitBonds(mol, atoms);
-    if (!heteroAtoms.empty()) {
-        auto* group = new NamedCollection(molecule.get(), "Hetatm");
-        for (Atom3d* atom : heteroAtoms) group->Add(atom);
+    if (digits[at] != 'e' && digits[at] != 'E') return Coordinate::NotNumber;
+    // With an exponent: convert it.
+    if (text.front() == '+') text.remove_prefix(1);
+    double value = 0.0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ptr != text.data() + text.size()) return Coordinate::NotNumber;
+    if (result.ec == std::errc::result_out_of_range)   // too large, or too small to matter
+        return digits.find("e-") != std::string_view::npos || digits.find("E-") != std::string_view::npos ? Coordinate::Good
+                                                                                                          : Coordinate::TooLarge;
+    if (result.ec != std::errc()) return Coordinate::NotNumber;
+    return std::abs(value) > kMaxCoordinate ? Coordinate::TooLarge : Coordinate::Good;
+}
+
+// An integer field: blank (0), a decimal number, or a hybrid-36 number (as gemmi reads it,
+// `offset` for the first one beginning with a letter). False for anything else.
+bool ParseSerialField(std::string_view field, long hybridOffset, long& value)
+{
+    const std::string_view text = TrimView(field);
+    value = 0;
+    if (text.empty()) return true;
+    if (std::isalpha(static_cast<unsigned char>(field.front()))) {
+        if (field.find(' ') != std::string_view::npos) return false;
+        long n = 0;
+        for (char c : field) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+            n = n * 36 + (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::toupper(c) - 'A' + 10);
+        }
+        value = n - hybridOffset;
+        return true;
     }
-    return molecule;
+    const char* begin = text.data();
+    if (*begin == '+') ++begin;
+    const auto result = std::from_chars(begin, text.data() + text.size(), value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+std::string_view Columns(std::string_view line, size_t from, size_t width)
+{
+    return from < line.size() ? line.substr(from, width) : std::string_view();
 }
 
 struct StructureRange {
@@ -202,106 +153,388 @@ std::string ColumnChar(std::string_view line, size_t at)
     return at < line.size() ? std::string(TrimView(line.substr(at, 1))) : std::string();
 }
 
-// The residue ranges of the HELIX, SHEET and TURN records (columns as the PDB format fixes them).
-std::vector<StructureRange> SecondaryStructureRanges(const std::string& text)
+// The residue range of a HELIX, SHEET or TURN record (columns as the PDB format fixes them).
+bool ReadStructureRange(std::string_view line, StructureRange& range)
 {
-    std::vector<StructureRange> ranges;
-    TextLines lines(text);
-    std::string_view line;
-    while (lines.Next(line)) {
-        StructureRange range;
-        bool ok = false;
-        if (StartsWith(line, "HELIX ")) {
-            range.kind = "Helix";
-            range.chain = ColumnChar(line, 19);
-            ok = ColumnInt(line, 21, 4, range.first) && ColumnInt(line, 33, 4, range.last);
-        } else if (StartsWith(line, "SHEET ")) {
-            range.kind = "Sheet";
-            range.chain = ColumnChar(line, 21);
-            ok = ColumnInt(line, 22, 4, range.first) && ColumnInt(line, 33, 4, range.last);
-        } else if (StartsWith(line, "TURN  ")) {
-            range.kind = "Turn";
-            range.chain = ColumnChar(line, 19);
-            ok = ColumnInt(line, 20, 4, range.first) && ColumnInt(line, 31, 4, range.last);
-        }
-        if (ok) ranges.push_back(std::move(range));
+    if (StartsWith(line, "HELIX ")) {
+        range.kind = "Helix";
+        range.chain = ColumnChar(line, 19);
+        return ColumnInt(line, 21, 4, range.first) && ColumnInt(line, 33, 4, range.last);
     }
-    return ranges;
+    if (StartsWith(line, "SHEET ")) {
+        range.kind = "Sheet";
+        range.chain = ColumnChar(line, 21);
+        return ColumnInt(line, 22, 4, range.first) && ColumnInt(line, 33, 4, range.last);
+    }
+    if (StartsWith(line, "TURN  ")) {
+        range.kind = "Turn";
+        range.chain = ColumnChar(line, 19);
+        return ColumnInt(line, 20, 4, range.first) && ColumnInt(line, 31, 4, range.last);
+    }
+    return false;
 }
 
-void MarkSecondaryStructure(Molecule& molecule, const std::vector<StructureRange>& ranges)
+struct ConectEntry {
+    long from, to;   // serials
+    long line;
+};
+
+// What the pass gathers besides its checks.
+struct PdbScan {
+    std::vector<ConectEntry> conect;
+    std::vector<StructureRange> ranges;
+    CString idCode;   // of the HEADER record (columns 63-66)
+};
+
+constexpr long kSerialHybridOffset = 16796160 - 100000;   // "A0000" is 100000
+constexpr long kResidueHybridOffset = 466560 - 10000;     // "A000" is 10000
+
+bool CheckAtomRecord(std::string_view line, long lineNumber, CString& detail)
+{
+    if (line.size() < 54) {
+        const std::string record(TrimView(line.substr(0, std::min<size_t>(6, line.size()))));
+        detail.Format("line %ld: the %s record ends before its coordinates", lineNumber, record.c_str());
+        return false;
+    }
+    long number = 0;
+    if (!ParseSerialField(line.substr(6, 5), kSerialHybridOffset, number)) {
+        detail.Format("line %ld: the atom serial number is not a number", lineNumber);
+        return false;
+    }
+    if (!ParseSerialField(line.substr(22, 4), kResidueHybridOffset, number)) {
+        detail.Format("line %ld: the residue number is not a number", lineNumber);
+        return false;
+    }
+    for (int c = 0; c < 3; ++c) {
+        const char* problem = nullptr;
+        switch (CheckCoordinate(line.substr(30 + 8 * size_t(c), 8))) {
+        case Coordinate::Good: break;
+        case Coordinate::NotNumber: problem = "the coordinates are not numbers"; break;
+        case Coordinate::NotFinite: problem = "the coordinates are not finite"; break;
+        case Coordinate::TooLarge: problem = "a coordinate lies beyond 1000000 A"; break;
+        }
+        if (problem) {
+            detail.Format("line %ld: %s", lineNumber, problem);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadConect(std::string_view line, long lineNumber, std::vector<ConectEntry>& out, CString& detail)
+{
+    long from = 0;
+    const std::string_view first = Columns(line, 6, 5);
+    if (IsBlank(first) || !ParseSerialField(first, kSerialHybridOffset, from)) {
+        detail.Format("line %ld: the CONECT record does not begin with an atom serial number", lineNumber);
+        return false;
+    }
+    for (size_t at = 11; at < 31; at += 5) {
+        const std::string_view field = Columns(line, at, 5);
+        if (IsBlank(field)) continue;
+        long to = 0;
+        if (!ParseSerialField(field, kSerialHybridOffset, to)) {
+            detail.Format("line %ld: the CONECT record lists an atom serial that is not a number", lineNumber);
+            return false;
+        }
+        out.push_back({from, to, lineNumber});
+    }
+    return true;
+}
+
+bool ScanPdbText(const std::string& text, PdbScan& scan, CString& detail)
+{
+    TextLines lines(text);
+    std::string_view line;
+    long lineNumber = 0, model = 0, firstModelAtoms = -1, pendingAtoms = 0;
+    bool explicitModel = false;
+    auto closeModel = [&]() {
+        ++model;
+        if (firstModelAtoms < 0) firstModelAtoms = pendingAtoms;
+        if (pendingAtoms != firstModelAtoms) {
+            detail.Format("model %ld has %ld atoms, but the first model has %ld", model, pendingAtoms, firstModelAtoms);
+            return false;
+        }
+        pendingAtoms = 0;
+        explicitModel = false;
+        return true;
+    };
+    const bool hasNul = text.find('\0') != std::string::npos;
+    while (lines.Next(line)) {
+        ++lineNumber;
+        if (hasNul && line.find('\0') != std::string_view::npos) {
+            detail.Format("line %ld holds a NUL byte", lineNumber);
+            return false;
+        }
+        if (IsRecord(line, "ATOM") || IsRecord(line, "HETATM")) {
+            if (!CheckAtomRecord(line, lineNumber, detail)) return false;
+            ++pendingAtoms;
+        } else if (IsRecord(line, "MODEL")) {
+            if (explicitModel || pendingAtoms > 0) {
+                detail.Format("line %ld: MODEL before the model above it ends with ENDMDL", lineNumber);
+                return false;
+            }
+            explicitModel = true;
+        } else if (IsRecord(line, "ENDMDL")) {
+            if ((explicitModel || pendingAtoms > 0) && !closeModel()) return false;
+            explicitModel = false;
+        } else if (IsRecord(line, "CONECT")) {
+            if (!ReadConect(line, lineNumber, scan.conect, detail)) return false;
+        } else if (IsRecord3(line, "END")) {
+            break;   // gemmi reads nothing after END either
+        } else if (IsRecord(line, "HEADER")) {
+            if (scan.idCode.IsEmpty() && line.size() > 62) scan.idCode = CString(std::string(TrimView(line.substr(62, 4))));
+        } else {
+            StructureRange range;
+            if (ReadStructureRange(line, range)) scan.ranges.push_back(std::move(range));
+        }
+    }
+    if ((explicitModel || pendingAtoms > 0) && !closeModel()) return false;
+    if (firstModelAtoms <= 0) {
+        detail = "no ATOM or HETATM records found";
+        return false;
+    }
+    return true;
+}
+
+// ---- Building the document ----
+
+struct ChainEntry {
+    Chain* chain = nullptr;
+    bool hasAminoAcids = false;
+    bool hasNucleotides = false;
+};
+
+Chain* MakeChain(const ChainEntry& entry, const std::string& id, Molecule* molecule)
+{
+    Chain* chain = nullptr;
+    if (entry.hasAminoAcids)
+        chain = new AminoAcidChain(molecule);
+    else if (entry.hasNucleotides)
+        chain = new NucleicAcidChain(molecule);
+    else
+        chain = new Chain(molecule);
+    chain->SetLabel(CString(id));
+    return chain;
+}
+
+Residue* MakeResidue(const gemmi::Residue& source, ResidueKind kind, TreeNode* parent)
+{
+    Residue* residue = nullptr;
+    if (kind == ResidueKind::AminoAcid && parent->IsA(ClassTypes::AminoAcidChain))
+        residue = new AminoAcid(parent);
+    else if (kind == ResidueKind::Nucleotide && parent->IsA(ClassTypes::NucleicAcidChain))
+        residue = new NucleicAcid(parent);
+    else
+        residue = new Residue(parent);
+    const int number = source.seqid.num.has_value() ? *source.seqid.num : 0;
+    residue->SetLabel(CString(source.name));
+    residue->SetResidueNumber(number);
+    residue->SetInsertionCode(source.seqid.icode == '\0' ? ' ' : source.seqid.icode);
+    residue->SetID(number);
+    return residue;
+}
+
+bool IsHetero(const gemmi::Residue& residue) { return residue.het_flag == 'H'; }
+
+// Gives the amino acids in the ranges their secondary structure, each range found by a
+// binary search among the amino acids of its chain sorted by number.
+void MarkSecondaryStructure(std::unordered_map<std::string, std::vector<std::pair<int, AminoAcid*>>>& byChain,
+                            const std::vector<StructureRange>& ranges)
 {
     if (ranges.empty()) return;
-    DescendentIterator aminoAcids(&molecule, ClassTypes::AminoAcid);
-    while (Object* object = aminoAcids.GetNext()) {
-        auto* aminoAcid = static_cast<AminoAcid*>(object);
-        const TreeNode* chain = aminoAcid->GetParent();
-        const std::string chainId = chain ? chain->GetLabel().str() : std::string();
-        const int number = aminoAcid->GetResidueNumber();
-        for (const StructureRange& range : ranges)
-            if (range.chain == chainId && number >= range.first && number <= range.last)
-                aminoAcid->SetProperty(kSecondaryStructureProperty, range.kind);
+    for (auto& [chain, members] : byChain)
+        std::stable_sort(members.begin(), members.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const StructureRange& range : ranges) {
+        const auto found = byChain.find(range.chain);
+        if (found == byChain.end()) continue;
+        auto& members = found->second;
+        auto it = std::lower_bound(members.begin(), members.end(), range.first,
+                                   [](const auto& entry, int n) { return entry.first < n; });
+        for (; it != members.end() && it->first <= range.last; ++it)
+            it->second->SetProperty(kSecondaryStructureProperty, range.kind);
     }
 }
 
-// The id code of the HEADER record (columns 63-66), when there is one.
-CString HeaderIdCode(const std::string& text)
+// The CONECT bonds of a model by atom index; false with `detail` when one names a serial
+// that no atom of the model has.
+bool ConectBonds(const std::vector<ConectEntry>& entries, const std::vector<const gemmi::Atom*>& atoms,
+                 std::vector<PdbConectBond>& out, CString& detail)
 {
-    TextLines lines(text);
-    std::string_view line;
-    while (lines.Next(line)) {
-        if (!StartsWith(line, "HEADER")) continue;
-        if (line.size() <= 62) return CString();
-        return CString(std::string(TrimView(line.substr(62, 4))));
-    }
-    return CString();
-}
-
-std::unique_ptr<RDKit::RWMol> ParsePdb(const std::string& text, CString& detail)
-{
-    if (!CheckPdbRecords(text, detail)) return nullptr;
-    try {
-        ToolkitLogSilencer silence;
-        std::unique_ptr<RDKit::RWMol> mol(RDKit::PDBBlockToMol(text, false, false));
-        if (!mol || mol->getNumAtoms() == 0)
-            detail = "no ATOM or HETATM records found";
-        else if (mol->getNumConformers() == 0)
-            detail = "the atoms have no coordinates";
+    if (entries.empty()) return true;
+    std::unordered_map<long, uint32_t> bySerial;
+    bySerial.reserve(atoms.size());
+    for (uint32_t i = 0; i < uint32_t(atoms.size()); ++i) bySerial.emplace(long(atoms[i]->serial), i);
+    std::unordered_map<uint64_t, size_t> slot;   // ordered pair (from, to) -> out index
+    std::unordered_map<uint64_t, int> directed;  // times a pair is listed from one end
+    for (const ConectEntry& e : entries) {
+        const auto a = bySerial.find(e.from), b = bySerial.find(e.to);
+        if (a == bySerial.end() || b == bySerial.end()) {
+            detail.Format("line %ld: the CONECT record names atom %ld, which no ATOM or HETATM record has", e.line,
+                          a == bySerial.end() ? e.from : e.to);
+            return false;
+        }
+        if (a->second == b->second) continue;
+        const int count = ++directed[uint64_t(a->second) << 32 | b->second];
+        const uint64_t key = uint64_t(std::min(a->second, b->second)) << 32 | std::max(a->second, b->second);
+        const auto [it, added] = slot.emplace(key, out.size());
+        if (added)
+            out.push_back({std::min(a->second, b->second), std::max(a->second, b->second), count});
         else
-            return mol;
-    } catch (const std::exception& e) {
-        detail = ToolkitErrorText(e);
+            out[it->second].count = std::max(out[it->second].count, count);
     }
-    return nullptr;
+    return true;
+}
+
+bool BuildModel(const gemmi::Model& model, const PdbScan& scan, const CString& label, std::unique_ptr<Molecule>& out,
+                CString& detail)
+{
+    // The atoms, residues and chains of the model in file order.
+    std::vector<const gemmi::Atom*> sourceAtoms;
+    std::vector<const gemmi::Residue*> sourceResidues;
+    std::vector<PdbBondAtom> bondAtoms;
+    std::vector<PdbBondResidue> bondResidues;
+    std::unordered_map<std::string, ChainEntry> chains;
+    size_t atomCount = 0;
+    for (const gemmi::Chain& chain : model.chains)
+        for (const gemmi::Residue& residue : chain.residues) {
+            atomCount += residue.atoms.size();
+            if (IsHetero(residue)) continue;
+            ChainEntry& entry = chains[chain.name];
+            const ResidueKind kind = KindOfResidue(residue.name);
+            entry.hasAminoAcids |= kind == ResidueKind::AminoAcid;
+            entry.hasNucleotides |= kind == ResidueKind::Nucleotide;
+        }
+    sourceAtoms.reserve(atomCount);
+    bondAtoms.reserve(atomCount);
+
+    auto molecule = std::make_unique<Molecule>(nullptr);
+    molecule->SetLabel(label);
+    std::vector<Atom3d*> atoms;
+    atoms.reserve(atomCount);
+    OrdCollection heteroAtoms;
+    std::unordered_map<std::string, std::vector<std::pair<int, AminoAcid*>>> aminoAcidsByChain;
+    for (const gemmi::Chain& chain : model.chains)
+        for (const gemmi::Residue& source : chain.residues) {
+            const bool hetero = IsHetero(source);
+            const ResidueKind kind = KindOfResidue(source.name);
+            TreeNode* parent = molecule.get();
+            if (!hetero) {
+                ChainEntry& entry = chains[chain.name];
+                if (!entry.chain) entry.chain = MakeChain(entry, chain.name, molecule.get());
+                parent = entry.chain;
+            }
+            Residue* residue = MakeResidue(source, kind, parent);
+            if (residue->IsA(ClassTypes::AminoAcid))
+                aminoAcidsByChain[chain.name].emplace_back(residue->GetResidueNumber(), static_cast<AminoAcid*>(residue));
+            const int residueIndex = int(bondResidues.size());
+            bondResidues.push_back({source.name, hetero});
+            for (const gemmi::Atom& a : source.atoms) {
+                if (!std::isfinite(a.pos.x) || !std::isfinite(a.pos.y) || !std::isfinite(a.pos.z)) {
+                    detail.Format("atom %d has coordinates that are not finite", a.serial);
+                    return false;
+                }
+                auto* atom = new Atom3d(residue, a.element.atomic_number());
+                atom->SetLabel(CString(a.name));
+                atom->SetID(a.serial);
+                atom->SetFormalCharge(a.charge);
+                atom->SetXYZ(Geometry::Point3d(a.pos.x, a.pos.y, a.pos.z));
+                if (hetero) {
+                    atom->SetProperty("__HET__", true);
+                    heteroAtoms.Add(atom);
+                }
+                atoms.push_back(atom);
+                sourceAtoms.push_back(&a);
+                bondAtoms.push_back({Geometry::Point3d(a.pos.x, a.pos.y, a.pos.z), a.element.atomic_number(),
+                                     residueIndex, a.altloc, std::string_view(a.name)});
+            }
+        }
+
+    std::vector<PdbConectBond> conect;
+    if (!ConectBonds(scan.conect, sourceAtoms, conect, detail)) return false;
+    // Each pair comes once, so bonds are made directly under the nearest container of both ends.
+    for (const PdbBond& bond : PerceivePdbBonds(bondAtoms, bondResidues, conect)) {
+        Atom3d* first = atoms[bond.first];
+        Atom3d* second = atoms[bond.second];
+        TreeNode* parent = first->GetParent();
+        if (parent != second->GetParent())
+            parent = parent->GetParent() == second->GetParent()->GetParent() ? parent->GetParent() : molecule.get();
+        new Bond(parent, first, second, bond.type);
+    }
+    if (heteroAtoms.GetSize() > 0) {
+        auto* group = new NamedCollection(molecule.get(), "Hetatm");
+        group->Add(heteroAtoms);
+    }
+    MarkSecondaryStructure(aminoAcidsByChain, scan.ranges);
+    out = std::move(molecule);
+    return true;
+}
+
+// The crystal cell of CRYST1, when the record gives a real one (PDB files without a crystal
+// write a cell of 1 A and P 1).
+void KeepCell(const gemmi::Structure& st, Molecule& molecule)
+{
+    const gemmi::UnitCell& cell = st.cell;
+    const double values[6] = {cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma};
+    for (int i = 0; i < 6; ++i)
+        if (!std::isfinite(values[i]) || values[i] <= 0.0 || (i >= 3 && values[i] >= 180.0)) return;
+    if (cell.a == 1.0 && cell.b == 1.0 && cell.c == 1.0) return;
+    for (int i = 0; i < 6; ++i) molecule.SetProperty(kPdbCellProperties[i], values[i]);
+    if (!st.spacegroup_hm.empty()) molecule.SetProperty(kPdbSpaceGroupProperty, CString(st.spacegroup_hm));
 }
 
 } // namespace
 
 bool ReadPdbText(const std::string& text, const ReadContext& context, MoleculeList& out, CString& error)
 {
-    CString detail;
-    std::unique_ptr<RDKit::RWMol> mol = ParsePdb(text, detail);
-    if (!mol) {
+    auto fail = [&error](const CString& detail) {
         error.Format("cannot read the PDB data: %s", detail.GetString());
         return false;
+    };
+    CString detail;
+    PdbScan scan;
+    if (!ScanPdbText(text, scan, detail)) return fail(detail);
+    gemmi::Structure st;
+    try {
+        st = gemmi::read_pdb_from_memory(text.data(), text.size(), "pdb");
+    } catch (const std::exception& e) {
+        CString what(e.what());
+        what.Trim();
+        return fail(what.IsEmpty() ? CString("gemmi could not read the data") : what);
     }
-    const Layout layout = MakeLayout(*mol);
-    CString name = HeaderIdCode(text);
+    CString name = scan.idCode;
     if (name.IsEmpty()) name = context.title;
-    const std::vector<StructureRange> ranges = SecondaryStructureRanges(text);
-    const unsigned models = mol->getNumConformers();
-    unsigned index = 0;
-    for (auto it = mol->beginConformers(); it != mol->endConformers(); ++it, ++index) {
+    MoleculeList models;
+    const size_t count = st.models.size();
+    for (size_t index = 0; index < count; ++index) {
         CString label = name;
-        if (models > 1) label.AppendFormat(" model %u", index + 1);
-        out.push_back(BuildModel(*mol, layout, int((*it)->getId()), label));
-        MarkSecondaryStructure(*out.back(), ranges);
-        if (context.Progress((long long)(index + 1), (long long)models)) {
+        if (count > 1) label.AppendFormat(" model %zu", index + 1);
+        std::unique_ptr<Molecule> molecule;
+        if (!BuildModel(st.models[index], scan, label, molecule, detail)) return fail(detail);
+        KeepCell(st, *molecule);
+        models.push_back(std::move(molecule));
+        if (context.Progress((long long)(index + 1), (long long)count)) {
             error = "the import was cancelled";
             return false;
         }
     }
+    for (auto& model : models) out.push_back(std::move(model));
     return true;
+}
+
+int ReadPdbWithGemmiOnly(const std::string& text)
+{
+    try {
+        const gemmi::Structure st = gemmi::read_pdb_from_memory(text.data(), text.size(), "pdb");
+        size_t atoms = 0;
+        for (const gemmi::Model& model : st.models)
+            for (const gemmi::Chain& chain : model.chains)
+                for (const gemmi::Residue& residue : chain.residues) atoms += residue.atoms.size();
+        return int(atoms);
+    } catch (const std::exception&) {
+        return -1;
+    }
 }
 
 } // namespace Veltrane::ImportExport

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/geometry/CellList.h"
@@ -97,4 +99,32 @@ TEST(CellList, BadInputFindsNothingAndNeverCrashes)
     const CellList farCells(far, 1e-6);
     EXPECT_EQ(Query(farCells, {1e12, 0, 0}, 1e-3), (std::vector<size_t>{1, 2}));
     EXPECT_EQ(Query(farCells, {0, 0, 0}, inf), (std::vector<size_t>{0, 1, 2}));
+}
+
+// The pair pass finds every pair within reach once, as comparing every pair does: dense and
+// hashed layouts, a reach below, equal to and above the cell size, duplicates and far points.
+TEST(CellList, PairsMatchABruteForceSearch)
+{
+    std::vector<Point3d> dense = Cloud(700, 12.0, 21);
+    dense.push_back(dense[3]);
+    dense.push_back(Point3d(std::numeric_limits<double>::quiet_NaN(), 0, 0));
+    std::vector<Point3d> hashed = Cloud(400, 6.0, 22);
+    for (Point3d p : Cloud(400, 6.0, 23)) hashed.push_back(Point3d(p.x + 9e5, p.y, p.z - 4e5));
+    for (const auto* set : {&dense, &hashed})
+        for (double cellSize : {1.7, 3.0})
+            for (double reach : {0.0, 1.0, 1.7, 2.9, 4.5}) {
+                const CellList cells(*set, cellSize);
+                std::set<std::pair<size_t, size_t>> expected, found;
+                for (size_t a = 0; a < set->size(); ++a)
+                    for (size_t b = a + 1; b < set->size(); ++b) {
+                        const Point3d d = (*set)[a] - (*set)[b];
+                        if (d.x * d.x + d.y * d.y + d.z * d.z <= reach * reach) expected.emplace(a, b);
+                    }
+                cells.ForEachPairWithin(reach, [&](size_t a, size_t b, double d2) {
+                    EXPECT_LT(a, b);
+                    EXPECT_NEAR(d2, ((*set)[a] - (*set)[b]).LengthSquared(), 1e-9);
+                    EXPECT_TRUE(found.emplace(a, b).second) << a << " " << b;
+                });
+                EXPECT_EQ(found, expected) << "cell " << cellSize << " reach " << reach;
+            }
 }
