@@ -14,6 +14,7 @@
 #include "platform/model/core/Geometric.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/TreeRoot.h"
+#include "platform/model/surfaces/SolidSurface.h"
 
 #include "fixtures/Fixtures.h"
 
@@ -90,6 +91,9 @@ void PrintObject(std::ostream& out, const Veltrane::Object& object)
         const Geometry::Point3d xyz = static_cast<const Veltrane::Geometric3d&>(object).GetXYZ();
         out << " xyz=" << Real(xyz.x) << ',' << Real(xyz.y) << ',' << Real(xyz.z);
     }
+    // A surface is built here, so that its area and size (and their cost) show.
+    if (const auto* surface = Veltrane::ModelCast<Veltrane::SolidSurface>(&object))
+        out << " area=" << Real(surface->GetArea()) << " triangles=" << surface->GetNumTriangles();
     out << '\n';
 }
 

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "framework/detail/CommandSupport.h"
+#include "framework/detail/SharedValue.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/presentation/ColorSchemes.h"
 #include "platform/model/core/Iterators.h"
@@ -268,12 +269,12 @@ void CmdDisplayStyleIsosurface::SetInitialValues(const TreeRoot* root)
     }
     Veltrane::StringUtils::RemoveDuplicateStrings(gridList_);
 
-    SharedValue<float> lineWidth, isovalue;
-    SharedValue<bool> transparent, boundary, backEnabled;
-    SharedValue<Common::Color> color, backColor;
-    SharedValue<int> style;
-    SharedValue<CString> gridName;
-    SharedValue<Veltrane::ColorSchemeWrapper> scheme;
+    detail::SharedValue<float> lineWidth, isovalue;
+    detail::SharedValue<bool> transparent, boundary, backEnabled;
+    detail::SharedValue<Common::Color> color, backColor;
+    detail::SharedValue<int> style;
+    detail::SharedValue<CString> gridName;
+    detail::SharedValue<Veltrane::ColorSchemeWrapper> scheme;
     bool gridScheme = false;
     IsosurfaceDisplay first;
     const IsosurfaceObject* firstIsosurface = nullptr;

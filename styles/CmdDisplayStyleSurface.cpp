@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/detail/CommandSupport.h"
+#include "framework/detail/SharedValue.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/presentation/ColorSchemes.h"
 #include "platform/model/surfaces/SurfaceColorSchemes.h"
@@ -311,13 +312,13 @@ void CmdDisplayStyleSurface::SetInitialValues(const TreeRoot* root)
     SetObjectList(surfaces);
 
     OrdCollection atoms;
-    SharedValue<int> style;
-    SharedValue<Common::Color> color, backColor;
-    SharedValue<CString> gridName;
-    SharedValue<double> probe;
-    SharedValue<bool> transparent, wireMesh, backColorEnabled, backTransparencyEnabled;
-    SharedValue<float> level, backLevel;
-    SharedValue<ColorSchemeWrapper> scheme;
+    detail::SharedValue<int> style;
+    detail::SharedValue<Common::Color> color, backColor;
+    detail::SharedValue<CString> gridName;
+    detail::SharedValue<double> probe;
+    detail::SharedValue<bool> transparent, wireMesh, backColorEnabled, backTransparencyEnabled;
+    detail::SharedValue<float> level, backLevel;
+    detail::SharedValue<ColorSchemeWrapper> scheme;
     bool legend = false, first = true;
     bool colorMapScheme = false, gridScheme = false, atomicScheme = false;
 

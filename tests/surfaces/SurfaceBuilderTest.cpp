@@ -131,3 +131,51 @@ TEST(SurfaceBuilderTest, InterpolatedValuesBlendNeighbours)
 }
 
 } // namespace
+
+// The exposed area of overlapping spheres against the exact value: each sphere loses a cap of
+// height h = R - (d^2 + R^2 - r^2) / 2d to each neighbour it meets; the cases keep the caps on
+// a sphere apart, so the sum of the caps is exact.
+TEST(SurfaceBuilderTest, ExposedAreaOfOverlappingSpheresIsWithinOnePercentOfTheExactValue)
+{
+    struct Case {
+        const char* what;
+        std::vector<SurfaceSphere> spheres;
+        SurfaceKind kind;
+        double probe;
+    };
+    const double side = 2.8, height = side * std::sqrt(3.0) / 2.0;
+    const Case cases[] = {
+        {"two spheres", {{{0, 0, 0}, 1.7}, {{2.0, 0, 0}, 1.5}}, SurfaceKind::VanDerWaals, 0.0},
+        {"two spheres with the probe", {{{0, 0, 0}, 1.7}, {{1.0, 2.0, -1.5}, 1.52}}, SurfaceKind::SolventAccessible, 1.4},
+        {"three in a row", {{{0, 0, 0}, 1.5}, {{2.2, 0, 0}, 1.5}, {{4.4, 0, 0}, 1.8}}, SurfaceKind::VanDerWaals, 0.0},
+        {"three in a triangle", {{{0, 0, 0}, 1.5}, {{side, 0, 0}, 1.5}, {{side / 2, height, 0}, 1.5}}, SurfaceKind::VanDerWaals, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double grow = c.kind == SurfaceKind::SolventAccessible ? c.probe : 0.0;
+        std::vector<double> exposed;
+        for (const SurfaceSphere& s : c.spheres) exposed.push_back(SphereArea(s.radius + grow));
+        for (size_t i = 0; i < c.spheres.size(); ++i)
+            for (size_t j = 0; j < c.spheres.size(); ++j) {
+                const double d = Point3d::Distance(c.spheres[i].centre, c.spheres[j].centre);
+                const double ri = c.spheres[i].radius + grow, rj = c.spheres[j].radius + grow;
+                if (i == j || d >= ri + rj) continue;
+                exposed[i] -= 2.0 * std::numbers::pi * ri * (ri - (d * d + ri * ri - rj * rj) / (2.0 * d));
+            }
+        SurfaceParameters p;
+        p.kind = c.kind;
+        p.probeRadius = c.probe;
+        double total = 0.0;
+        for (double a : exposed) total += a;
+        EXPECT_NEAR(SurfaceBuilder::ExposedArea(c.spheres, p), total, 0.01 * total);
+        // The part over the first sphere alone, within the others.
+        const std::vector<char> first(c.spheres.size(), 0);
+        std::vector<char> keep = first;
+        keep[0] = 1;
+        EXPECT_NEAR(SurfaceBuilder::ExposedArea(c.spheres, p, &keep), exposed[0], 0.01 * exposed[0]);
+        EXPECT_EQ(SurfaceBuilder::ExposedArea(c.spheres, p, &first), 0.0);
+    }
+    SurfaceParameters soft;
+    soft.kind = SurfaceKind::Soft;
+    EXPECT_EQ(SurfaceBuilder::ExposedArea(cases[0].spheres, soft), 0.0);
+}

@@ -141,9 +141,22 @@ void SolidSurface::Build() const
     parameters.kind = style >= StyleNone && style <= StyleVDW ? SurfaceKind(style) : SurfaceKind::None;
     parameters.probeRadius = probeRadius_;
     parameters.gridSpacing = gridSpacing_;
-    SurfaceBuilder::Build(atoms.spheres, parameters, mesh_, open_ ? &atoms.covered : nullptr);
+    const std::vector<char>* keep = open_ ? &atoms.covered : nullptr;
+    // The area of the sphere-union kinds is measured on the spheres themselves, so it does not
+    // depend on the mesh; the mesh serves display and grows coarser for large surfaces.
+    double estimate = 0.0;
+    if (parameters.kind == SurfaceKind::SolventAccessible || parameters.kind == SurfaceKind::VanDerWaals) {
+        area_ = SurfaceBuilder::ExposedArea(atoms.spheres, parameters, keep);
+        estimate = area_;
+    } else if (parameters.kind == SurfaceKind::Soft) {
+        SurfaceParameters vdw = parameters;
+        vdw.kind = SurfaceKind::VanDerWaals;
+        estimate = SurfaceBuilder::ExposedArea(atoms.spheres, vdw, keep);
+    }
+    parameters.gridSpacing = SurfaceBuilder::MeshSpacing(gridSpacing_, estimate);
+    SurfaceBuilder::Build(atoms.spheres, parameters, mesh_, keep);
+    if (parameters.kind == SurfaceKind::Soft || parameters.kind == SurfaceKind::None) area_ = mesh_.Area();
     meshAtoms_ = atoms.atoms;
-    area_ = mesh_.Area();
     meshValid_ = true;
     colorsValid_ = false;
 }

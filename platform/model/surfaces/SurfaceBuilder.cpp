@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
+
+#include "platform/geometry/CellList.h"
 
 namespace Veltrane {
 
@@ -151,6 +154,42 @@ void CutToKept(const std::vector<char>& kept, TagMesh& mesh)
     mesh = std::move(cut);
 }
 
+// Unit vectors spread evenly over the sphere (golden-angle spiral), cached per count. They are
+// visited band by band in a snake order, so that consecutive points lie side by side and the
+// neighbour that covered one point mostly covers the next.
+const std::vector<Point3d>& SpiralPoints(int count)
+{
+    static std::unordered_map<int, std::vector<Point3d>> cache;
+    std::vector<Point3d>& points = cache[count];
+    if (points.empty()) {
+        points.reserve(size_t(count));
+        const double golden = M_PI * (3.0 - std::sqrt(5.0));
+        for (int i = 0; i < count; ++i) {
+            const double z = 1.0 - (2.0 * i + 1.0) / count;
+            const double r = std::sqrt(std::max(0.0, 1.0 - z * z));
+            points.emplace_back(r * std::cos(golden * i), r * std::sin(golden * i), z);
+        }
+        const int bands = std::max(1, int(std::sqrt(double(count) / 2.0)));
+        auto order = [bands](const Point3d& p) {
+            const int band = std::min(bands - 1, int((1.0 - p.z) / 2.0 * bands));
+            const double angle = std::atan2(p.y, p.x);
+            return std::make_pair(band, band % 2 ? -angle : angle);
+        };
+        std::sort(points.begin(), points.end(), [&](const Point3d& a, const Point3d& b) { return order(a) < order(b); });
+    }
+    return points;
+}
+
+// Test points per sphere: about 10 per square angstrom, at least 480, at most about 20000, on
+// a ladder of counts (each a quarter more than the one before) so that few spirals are kept.
+int TestPointCount(double radius)
+{
+    const double wanted = 10.0 * 4.0 * M_PI * radius * radius;
+    double count = 480.0;
+    while (count < wanted && count < 20000.0) count *= 1.25;
+    return int(count);
+}
+
 } // namespace
 
 SphereCellList::SphereCellList(const std::vector<SurfaceSphere>& spheres, double cellSize)
@@ -211,6 +250,70 @@ void SurfaceBuilder::Build(const std::vector<SurfaceSphere>& spheres, const Surf
     if (keep) CutToKept(p.kept, mesh);
     for (int32_t& tag : mesh.vertexTags)
         if (tag >= 0) tag = p.source[size_t(tag)];
+}
+
+double SurfaceBuilder::ExposedArea(const std::vector<SurfaceSphere>& spheres, const SurfaceParameters& parameters,
+                                   const std::vector<char>* keep)
+{
+    if (parameters.kind != SurfaceKind::SolventAccessible && parameters.kind != SurfaceKind::VanDerWaals) return 0.0;
+    const Participants p = Select(spheres, parameters, keep);
+    if (p.spheres.empty()) return 0.0;
+    std::vector<Point3d> centres(p.spheres.size());
+    for (size_t i = 0; i < p.spheres.size(); ++i) centres[i] = p.spheres[i].centre;
+    const Geometry::CellList cells(centres, 2.0 * p.largest);
+    struct Neighbour {
+        Point3d offset;   // from the sphere's centre
+        double radius2;
+    };
+    std::vector<Neighbour> neighbours;
+    double total = 0.0;
+    for (size_t i = 0; i < p.spheres.size(); ++i) {
+        if (!p.kept[i]) continue;
+        const SurfaceSphere& s = p.spheres[i];
+        neighbours.clear();
+        cells.ForEachWithin(s.centre, s.radius + p.largest, [&](size_t j) {
+            if (j == i) return true;
+            const Point3d d = p.spheres[j].centre - s.centre;
+            const double reach = s.radius + p.spheres[j].radius;
+            const double d2 = d.LengthSquared();
+            if (d2 < reach * reach) neighbours.push_back({d, p.spheres[j].radius * p.spheres[j].radius});
+            return true;
+        });
+        // Nearest first: they cover the most.
+        std::sort(neighbours.begin(), neighbours.end(), [](const Neighbour& a, const Neighbour& b) {
+            return a.offset.LengthSquared() - a.radius2 < b.offset.LengthSquared() - b.radius2;
+        });
+        const int count = TestPointCount(s.radius);
+        const std::vector<Point3d>& unit = SpiralPoints(count);
+        int exposed = 0;
+        size_t last = 0;   // the neighbour that covered the previous point
+        for (const Point3d& u : unit) {
+            const Point3d x = u * s.radius;
+            auto inside = [&](size_t n) {
+                const Point3d d = x - neighbours[n].offset;
+                return d.x * d.x + d.y * d.y + d.z * d.z < neighbours[n].radius2;
+            };
+            if (last < neighbours.size() && inside(last)) continue;
+            bool covered = false;
+            for (size_t n = 0; n < neighbours.size(); ++n)
+                if (n != last && inside(n)) {
+                    covered = true;
+                    last = n;
+                    break;
+                }
+            if (!covered) ++exposed;
+        }
+        total += 4.0 * M_PI * s.radius * s.radius * double(exposed) / double(count);
+    }
+    return total;
+}
+
+double SurfaceBuilder::MeshSpacing(double requested, double area)
+{
+    const double finest = requested > 0.0 && std::isfinite(requested) ? requested : SurfaceParameters::kDefaultGridSpacing;
+    // Marching cubes makes about three triangles per square of the spacing on the surface.
+    if (!(area > 0.0) || !std::isfinite(area)) return finest;
+    return std::max(finest, std::sqrt(2.8 * area / kMaxTriangles));
 }
 
 void SurfaceBuilder::InterpolateValues(const std::vector<SurfaceSphere>& spheres, const std::vector<double>& values,

@@ -65,6 +65,21 @@ public:
     static void Build(const std::vector<SurfaceSphere>& spheres, const SurfaceParameters& parameters,
                       Geometry::TagMesh& mesh, const std::vector<char>* keep = nullptr);
 
+    // The exposed area of the union of the spheres (radii grown by the probe for the
+    // solvent-accessible kind), summed over the kept spheres (all without `keep`), with the
+    // same participants as Build; 0 for the soft kind and none. Each sphere's exposed part is
+    // measured by a quasi-uniform spiral of test points (Shrake and Rupley), about 10 per square
+    // angstrom and at least 480, that are not inside a neighbour; each point asks first the
+    // neighbour that covered the point before it. Within a fraction of a percent of the exact
+    // area, independent of the mesh.
+    static double ExposedArea(const std::vector<SurfaceSphere>& spheres, const SurfaceParameters& parameters,
+                              const std::vector<char>* keep = nullptr);
+
+    // The mesh of a large surface is made coarser so that it stays near `kMaxTriangles`: the
+    // spacing for a surface of about `area`, never finer than `requested`.
+    static constexpr double kMaxTriangles = 1.2e6;
+    static double MeshSpacing(double requested, double area);
+
     // The grid spacing used for spheres up to `largestRadius` (probe included): the given
     // spacing, or a tenth of that radius when larger, so that no sphere covers more than about
     // four thousand nodes.
