@@ -62,31 +62,23 @@ void CommandDecorator::BeginCommand(Command&, ChemDoc*) {}
 
 void CommandDecorator::EndCommand(Command&, ChemDoc*, bool) {}
 
-bool CommandDecorator::Execute(ChemDoc* doc)
+// Brackets one run of the wrapped command; the Do it reaches meanwhile is not bracketed again.
+bool CommandDecorator::RunBracketed(ChemDoc* doc, bool (Command::*run)(ChemDoc*))
 {
     BeginCommand(*command_, doc);
     bool ok = false;
     {
         const detail::FlagGuard busy(busy_);
-        ok = command_->Execute(doc);
+        ok = (command_->*run)(doc);
     }
     EndCommand(*command_, doc, ok);
     DoneWithCommand();
     return ok;
 }
 
-bool CommandDecorator::Revert(ChemDoc* doc)
-{
-    BeginCommand(*command_, doc);
-    bool ok = false;
-    {
-        const detail::FlagGuard busy(busy_);
-        ok = command_->Revert(doc);
-    }
-    EndCommand(*command_, doc, ok);
-    DoneWithCommand();
-    return ok;
-}
+bool CommandDecorator::Execute(ChemDoc* doc) { return RunBracketed(doc, &Command::Execute); }
+
+bool CommandDecorator::Revert(ChemDoc* doc) { return RunBracketed(doc, &Command::Revert); }
 
 // A run that reaches Do from inside Execute or Revert is already bracketed.
 bool CommandDecorator::Do(ChemDoc* doc)

@@ -46,6 +46,7 @@ private:
     CommandDecorator& operator=(const CommandDecorator&);
     // Takes ownership of a copy of a borrowed command, keeping the hint of the run just made.
     void DoneWithCommand();
+    bool RunBracketed(Veltrane::ChemDoc* doc, bool (Veltrane::Command::*run)(Veltrane::ChemDoc*));
 
     // The command run: the owned one, or the caller's until the first run has copied it.
     std::unique_ptr<Veltrane::Command> owned_;
