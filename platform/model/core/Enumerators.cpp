@@ -1,6 +1,7 @@
 #include "platform/model/core/Enumerators.h"
 
 #include "platform/model/core/Collections.h"
+#include "platform/model/core/Iterators.h"
 #include "platform/model/core/OIV.h"
 #include "platform/model/core/Object.h"
 
@@ -9,12 +10,7 @@ namespace Veltrane {
 bool VisibleEnumerator::Enumerate(Object* object, void*)
 {
     TreeNode* node = ModelCast<TreeNode>(object);
-    if (!node || node->IsVisibilityLocked() || node->IsVisible() == show_) return true;
-    if (show_)
-        node->SetVisible(false);
-    else
-        node->SetInvisible(false);
-    ++changed_;
+    if (node) changed_ += node->SetVisibilityUnlocked(show_, false);
     return true;
 }
 
@@ -25,6 +21,21 @@ bool SetCollection::Enumerate(Enumerator& enumerator) const
     bool completed = true;
     for (Object* object : std::vector<Object*>(order_)) {
         if (!object || !enumerator.IsValidObject(object)) continue;
+        if (!enumerator.Enumerate(object, nullptr)) {
+            completed = false;
+            break;
+        }
+    }
+    enumerator.Finalize();
+    return completed;
+}
+
+bool DescendentIterator::Enumerate(Enumerator& enumerator)
+{
+    enumerator.Initialize();
+    bool completed = true;
+    for (Object* object = GetNext(); object; object = GetNext()) {
+        if (!enumerator.IsValidObject(object)) continue;
         if (!enumerator.Enumerate(object, nullptr)) {
             completed = false;
             break;
