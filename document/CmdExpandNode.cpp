@@ -1,6 +1,7 @@
 #include "document/CmdExpandNode.h"
 
 #include "framework/detail/CommandSupport.h"
+#include "framework/detail/Merging.h"
 #include "platform/model/core/Enumerators.h"
 
 using namespace Veltrane;
@@ -51,16 +52,15 @@ CString CmdExpandNode::GetName() const { return "Expand"; }
 
 bool CmdExpandNode::CanMerge(const Command* other) const
 {
-    return other && other->IsKindOf(RUNTIME_CLASS(CmdExpandNode)) && canMerge_;
+    return detail::MergePartner<CmdExpandNode>(other) && canMerge_;
 }
 
 bool CmdExpandNode::Merge(const Command* other)
 {
-    if (!CanMerge(other)) return false;
-    const auto* expand = static_cast<const CmdExpandNode*>(other);
-    nodes_.Append(expand->nodes_);
-    updateHint_ |= expand->updateHint_;
-    return true;
+    return detail::MergeSameClass(*this, other, [this](const CmdExpandNode& expand) {
+        nodes_.Append(expand.nodes_);
+        updateHint_ |= expand.updateHint_;
+    });
 }
 
 bool CmdExpandNode::Revert(ChemDoc* doc)
@@ -95,14 +95,13 @@ CString CmdCollapseNode::GetName() const { return "Collapse"; }
 
 bool CmdCollapseNode::CanMerge(const Command* other) const
 {
-    return other && other->IsKindOf(RUNTIME_CLASS(CmdCollapseNode)) && canMerge_;
+    return detail::MergePartner<CmdCollapseNode>(other) && canMerge_;
 }
 
 bool CmdCollapseNode::Merge(const Command* other)
 {
-    if (!CanMerge(other)) return false;
-    nodes_.Append(static_cast<const CmdCollapseNode*>(other)->nodes_);
-    return true;
+    return detail::MergeSameClass(*this, other,
+                                  [this](const CmdCollapseNode& collapse) { nodes_.Append(collapse.nodes_); });
 }
 
 bool CmdCollapseNode::Revert(ChemDoc* doc)

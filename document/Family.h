@@ -7,3 +7,5 @@
 #include "document/CmdDelete.h"
 #include "document/CmdGroup.h"
 #include "document/CmdOffline.h"
+#include "document/CmdSetParent.h"
+#include "document/CmdInsert.h"

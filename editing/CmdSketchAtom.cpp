@@ -1,6 +1,7 @@
 #include "editing/CmdSketchAtom.h"
 
 #include "framework/detail/CommandSupport.h"
+#include "framework/detail/Guards.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/crystal/Crystal.h"
 #include "platform/model/core/Filters.h"
@@ -246,8 +247,8 @@ bool CmdSketchBond::Do(ChemDoc* doc)
     UpdateHydrogenInfo(a, hasHydrogens, shown);
     UpdateHydrogenInfo(b, hasHydrogens, shown);
 
-    Veltrane::SymmetryMap* symmetryMap = SharedSymmetryMap(a, b);
-    if (symmetryMap) symmetryMap->DisableEvents();
+    // The symmetry map that covers both atoms hears of the change once, when the guard goes.
+    const detail::EventsHeldBack<Veltrane::SymmetryMap> heldBack(SharedSymmetryMap(a, b));
 
     // Containers are found before anything moves: molecules merge into the second atom's,
     // chains into the first atom's.
@@ -280,11 +281,6 @@ bool CmdSketchBond::Do(ChemDoc* doc)
     }
     if (auto* liveBond = Veltrane::ModelCast<Bond>(handleBond ? Veltrane::Base::GetObjectA(handleBond) : nullptr))
         liveBond->Select(true);
-
-    if (symmetryMap) {
-        symmetryMap->MarkDirty(false);
-        symmetryMap->EnableEvents();
-    }
     return bond != nullptr;
 }
 

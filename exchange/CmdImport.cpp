@@ -279,37 +279,30 @@ bool CmdImport::ReadFromArchive(ChemDoc* receiving, const CString& fileType)
     return ok;
 }
 
-CFile* CmdImport::OpenSource()
+std::unique_ptr<CFile> CmdImport::OpenSource()
 {
-    if (!isLocation_) return new CFile(fileName_, CFile::modeRead | CFile::shareDenyNone);
-    CStdioFile* file = Veltrane::CURLHandler::GetURLHandler()->OpenInputURL(fileName_);
-    if (file && file->IsKindOf(RUNTIME_CLASS(CStdioSocketFile))) static_cast<CStdioSocketFile*>(file)->UseTempFile();
+    if (!isLocation_) return std::make_unique<CFile>(fileName_, CFile::modeRead | CFile::shareDenyNone);
+    std::unique_ptr<CStdioFile> file(Veltrane::CURLHandler::GetURLHandler()->OpenInputURL(fileName_));
+    if (file && file->IsKindOf(RUNTIME_CLASS(CStdioSocketFile))) static_cast<CStdioSocketFile*>(file.get())->UseTempFile();
     return file;
 }
 
 bool CmdImport::ReadFromFilePath(ChemDoc* receiving, CString& fileType)
 {
-    CFile* file = nullptr;
     try {
-        file = OpenSource();
+        const std::unique_ptr<CFile> file = OpenSource();
         if (!file) {
             SetErrorMessage("Cannot open " + fileName_ + ": the location gave no data");
             return false;
         }
         fileType = isLocation_ ? Veltrane::CURLParser(fileName_).GetExtension() : MoleculeIO::DetermineFileType(fileName_);
-        const bool ok = ReadOpenedFile(receiving, *file, fileType);
-        delete file;
-        return ok;
+        return ReadOpenedFile(receiving, *file, fileType);
     } catch (CFileException& e) {
-        delete file;
         char message[1024];
         e.GetErrorMessage(message, sizeof(message));
         SetErrorMessage(message);
         e.Delete();
         return false;
-    } catch (...) {
-        delete file;
-        throw;
     }
 }
 

@@ -94,7 +94,7 @@ private:
     bool ReadFromArchive(Veltrane::ChemDoc* receiving, const CString& fileType);
     bool ReadFromFilePath(Veltrane::ChemDoc* receiving, CString& fileType);
     bool ReadOpenedFile(Veltrane::ChemDoc* receiving, CFile& file, const CString& fileType);
-    CFile* OpenSource();
+    std::unique_ptr<CFile> OpenSource();
     void MoveInsertedObjects(Veltrane::TreeRoot* source, Veltrane::TreeRoot* root);
     void AnnounceNewObjects(Veltrane::TreeRoot* root, int firstNewMolecule, Veltrane::OrdCollection& created);
     void StyleNewObjects(Veltrane::ChemDoc* doc, Veltrane::TreeRoot* root, const Veltrane::OrdCollection& created);

@@ -1,6 +1,7 @@
 #include "framework/CommandDecorator.h"
 
 #include "framework/CmdNull.h"
+#include "framework/detail/Guards.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/TreeRoot.h"
 
@@ -13,10 +14,10 @@ namespace {
 
 const char* const NothingName = "Nothing";
 
-Command* OwnedCopyOf(const Command* command)
+std::unique_ptr<Command> OwnedCopyOf(const Command* command)
 {
-    Command* copy = command ? command->Copy() : nullptr;
-    return copy ? copy : new CmdNull(NothingName);
+    std::unique_ptr<Command> copy(command ? command->Copy() : nullptr);
+    return copy ? std::move(copy) : std::make_unique<CmdNull>(NothingName);
 }
 
 } // namespace
@@ -28,21 +29,18 @@ IMPLEMENT_DYNAMIC(CommandDecorator, Command)
 CommandDecorator::CommandDecorator(Command* command) : command_(command)
 {
     if (!command_) {
-        command_ = new CmdNull(NothingName);
-        owned_ = true;
+        owned_ = std::make_unique<CmdNull>(NothingName);
+        command_ = owned_.get();
     }
 }
 
 CommandDecorator::CommandDecorator(const CommandDecorator& other)
-    : Command(other), command_(OwnedCopyOf(other.command_)), owned_(true),
+    : Command(other), owned_(OwnedCopyOf(other.command_)), command_(owned_.get()),
       savedUpdateHint_(other.savedUpdateHint_)
 {
 }
 
-CommandDecorator::~CommandDecorator()
-{
-    if (owned_) delete command_;
-}
+CommandDecorator::~CommandDecorator() = default;
 
 // Decorators are not assigned.
 CommandDecorator& CommandDecorator::operator=(const CommandDecorator&)
@@ -53,38 +51,34 @@ CommandDecorator& CommandDecorator::operator=(const CommandDecorator&)
 void CommandDecorator::DoneWithCommand()
 {
     if (owned_) return;
-    Command* copy = command_->Copy();
+    std::unique_ptr<Command> copy(command_->Copy());
     if (!copy) return;  // a command that cannot be copied stays borrowed
     savedUpdateHint_ = command_->GetUpdateHint();
-    command_ = copy;
-    owned_ = true;
+    owned_ = std::move(copy);
+    command_ = owned_.get();
 }
 
 void CommandDecorator::BeginCommand(Command&, ChemDoc*) {}
 
 void CommandDecorator::EndCommand(Command&, ChemDoc*, bool) {}
 
-bool CommandDecorator::Execute(ChemDoc* doc)
+// Brackets one run of the wrapped command; the Do it reaches meanwhile is not bracketed again.
+bool CommandDecorator::RunBracketed(ChemDoc* doc, bool (Command::*run)(ChemDoc*))
 {
     BeginCommand(*command_, doc);
-    busy_ = true;
-    const bool ok = command_->Execute(doc);
-    busy_ = false;
+    bool ok = false;
+    {
+        const detail::FlagGuard busy(busy_);
+        ok = (command_->*run)(doc);
+    }
     EndCommand(*command_, doc, ok);
     DoneWithCommand();
     return ok;
 }
 
-bool CommandDecorator::Revert(ChemDoc* doc)
-{
-    BeginCommand(*command_, doc);
-    busy_ = true;
-    const bool ok = command_->Revert(doc);
-    busy_ = false;
-    EndCommand(*command_, doc, ok);
-    DoneWithCommand();
-    return ok;
-}
+bool CommandDecorator::Execute(ChemDoc* doc) { return RunBracketed(doc, &Command::Execute); }
+
+bool CommandDecorator::Revert(ChemDoc* doc) { return RunBracketed(doc, &Command::Revert); }
 
 // A run that reaches Do from inside Execute or Revert is already bracketed.
 bool CommandDecorator::Do(ChemDoc* doc)

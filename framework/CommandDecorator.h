@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "platform/mfc/Object.h"
 #include "platform/model/core/Command.h"
 
@@ -44,9 +46,11 @@ private:
     CommandDecorator& operator=(const CommandDecorator&);
     // Takes ownership of a copy of a borrowed command, keeping the hint of the run just made.
     void DoneWithCommand();
+    bool RunBracketed(Veltrane::ChemDoc* doc, bool (Veltrane::Command::*run)(Veltrane::ChemDoc*));
 
+    // The command run: the owned one, or the caller's until the first run has copied it.
+    std::unique_ptr<Veltrane::Command> owned_;
     Veltrane::Command* command_;
-    bool owned_ = false;
     bool busy_ = false;
     unsigned savedUpdateHint_ = 0;
 };

@@ -1,9 +1,11 @@
 #include "monitors/CmdMonitor.h"
 
 #include "framework/detail/CommandSupport.h"
+#include "monitors/detail/MonitorKinds.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/annotation/Monitors.h"
+#include "platform/model/molecules/Molecule.h"
 #include "platform/model/core/TreeRoot.h"
 
 namespace Veltrane_Commands {
@@ -101,6 +103,25 @@ CString CmdMonitor::GenerateMonitorName(const TreeRoot* root, uint16_t classType
 void CmdMonitor::DoExtractObjects(const TreeRoot& root, OrdCollection& out) const
 {
     root.GetSelectionSet(out, 0, false);
+}
+
+bool CmdMonitor::IsSuitableAs(const detail::MonitorKind& kind, const ChemDoc* doc) const
+{
+    const TreeRoot* root = detail::RootOf(doc);
+    if (!root || !root->CheckAnySelected(1, TreeRoot::NoLimit, 0)) return false;
+    if (!root->CheckTypeApplicable(Veltrane::Bond::classType, 0, kind.maxBonds, 0)) return false;
+    if (!root->CheckTypeApplicable(Veltrane::Atom::classType, 0, kind.maxAtoms, 0)) return false;
+    OrdCollection candidates;
+    DoExtractObjects(*root, candidates);
+    return kind.canCreate(candidates);
+}
+
+Monitor* CmdMonitor::CreateMonitorAs(const detail::MonitorKind& kind, const OrdCollection& objects)
+{
+    CString name = GetMonitorName();
+    Monitor* monitor = detail::MakeMonitor(kind, objects, name);
+    if (monitor) SetMonitorName(name);
+    return monitor;
 }
 
 CString CmdMonitor::GetMonitorName() const { return monitorName; }

@@ -15,6 +15,10 @@ class TreeRoot;
 
 namespace Veltrane_Commands {
 
+namespace detail {
+struct MonitorKind;
+}
+
 // Base of the commands that create one monitor. The objects the monitor is made from are
 // captured once, as persistent references (at construction with a document, or at the first
 // run), and resolved again on every run, so a redo rebuilds the monitor over the same objects
@@ -47,6 +51,12 @@ protected:
     virtual CString GenerateMonitorName(const Veltrane::TreeRoot* root, uint16_t classType, const CString& base) const;
     // The objects to capture: the whole selection.
     virtual void DoExtractObjects(const Veltrane::TreeRoot& root, Veltrane::OrdCollection& out) const;
+
+    // The geometry monitors' shared answers for their kind (see detail/MonitorKinds.h):
+    // suitability over the objects DoExtractObjects gives, and the monitor over the objects,
+    // labelled with the stored name or the next number, which is then stored.
+    bool IsSuitableAs(const detail::MonitorKind& kind, const Veltrane::ChemDoc* doc) const;
+    Veltrane::Monitor* CreateMonitorAs(const detail::MonitorKind& kind, const Veltrane::OrdCollection& objects);
 
     CString GetMonitorName() const;
     void SetMonitorName(const CString& name) const;

@@ -361,7 +361,7 @@ CmdToggleSelect::CmdToggleSelect() = default;
 CmdToggleSelect::CmdToggleSelect(Object* object)
 {
     if (!object) return;
-    target_ = new OIV(object);
+    target_.emplace(object);
     const TreeNode* node = ModelCast<TreeNode>(object);
     deselect_ = node && node->IsSelected();
 }
@@ -369,16 +369,16 @@ CmdToggleSelect::CmdToggleSelect(Object* object)
 CmdToggleSelect::CmdToggleSelect(Object* object, bool select)
 {
     if (!object) return;
-    target_ = new OIV(object);
+    target_.emplace(object);
     deselect_ = !select;
 }
 
 CmdToggleSelect::CmdToggleSelect(const CmdToggleSelect& other)
-    : Command(other), target_(other.target_ ? new OIV(*other.target_) : nullptr), deselect_(other.deselect_)
+    : Command(other), target_(other.target_), deselect_(other.deselect_)
 {
 }
 
-CmdToggleSelect::~CmdToggleSelect() { delete target_; }
+CmdToggleSelect::~CmdToggleSelect() = default;
 
 // Assignment is not offered: it does nothing.
 CmdToggleSelect& CmdToggleSelect::operator=(const CmdToggleSelect&) { return *this; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -161,7 +162,7 @@ public:
 private:
     CmdToggleSelect& operator=(const CmdToggleSelect& other);
 
-    Veltrane::OIV* target_ = nullptr;
+    std::optional<Veltrane::OIV> target_;
     bool deselect_ = false;
 };
 

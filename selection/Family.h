@@ -6,3 +6,4 @@
 #include "selection/CmdSelectByRadius.h"
 #include "selection/CmdSelectParentConformer.h"
 #include "selection/CmdVisible.h"
+#include "selection/CmdShowOffline.h"

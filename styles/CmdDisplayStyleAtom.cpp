@@ -5,9 +5,11 @@
 
 #include "coloring/ColorByIndex.h"
 #include "coloring/ColorSchemeNames.h"
+#include "framework/detail/SharedValue.h"
 #include "framework/detail/CommandSupport.h"
 #include "framework/detail/TextReader.h"
 #include "platform/model/core/ChemDoc.h"
+#include "platform/model/molecules/AtomStyles.h"
 #include "platform/model/presentation/ColorSchemes.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/TreeRoot.h"
@@ -28,35 +30,6 @@ namespace {
 const Common::Color kDefaultCarbonsColor = Common::Color::FromBytes(0, 255, 0, 255);
 // Sizes that differ by no more than this count as one value for a dialog.
 const float kSizeTolerance = 0.01f;
-
-struct StyleWord {
-    const char* word;
-    int style;
-};
-
-const StyleWord kStyleWords[] = {
-    {"Off", Atom::StyleNone},
-    {"Line", Atom::StyleLine},
-    {"Stick", Atom::StyleStick},
-    {"BallandStick", Atom::StyleBallAndStick},
-    {"CPK", Atom::StyleCPK},
-    {"Polyhedron", Atom::StylePolyhedron},
-    {"LineSingle", Atom::StyleLineSingle},
-    {"StickSingle", Atom::StyleStickSingle},
-    {"BallandStickSingle", Atom::StyleBallAndStickSingle},
-    {"ScaledBallAndStick", Atom::StyleScaledBallAndStick},
-    {"ScaledBallAndStickSingle", Atom::StyleScaledBallAndStickSingle},
-};
-
-bool FindStyleWord(const CString& word, int& style)
-{
-    for (const StyleWord& entry : kStyleWords)
-        if (word.CompareNoCase(entry.word) == 0) {
-            style = entry.style;
-            return true;
-        }
-    return false;
-}
 
 bool InLimits(double value, double min, double max) { return value >= min && value <= max; }
 
@@ -98,24 +71,7 @@ CmdDisplayStyleAtom::CmdDisplayStyleAtom(const CmdDisplayStyleAtom& other) = def
 
 CmdDisplayStyleAtom::~CmdDisplayStyleAtom() = default;
 
-CmdDisplayStyleAtom& CmdDisplayStyleAtom::operator=(const CmdDisplayStyleAtom& other)
-{
-    if (&other == this) return *this;
-    cpkScale_ = other.cpkScale_;
-    cpkScaleDefined_ = other.cpkScaleDefined_;
-    ballSize_ = other.ballSize_;
-    ballSizeDefined_ = other.ballSizeDefined_;
-    stickSize_ = other.stickSize_;
-    stickSizeDefined_ = other.stickSizeDefined_;
-    showBondOrder_ = other.showBondOrder_;
-    showBondOrderDefined_ = other.showBondOrderDefined_;
-    carbonsOnlyColor_ = other.carbonsOnlyColor_;
-    carbonsOnlyColorDefined_ = other.carbonsOnlyColorDefined_;
-    carbonsOnly_ = other.carbonsOnly_;
-    setSizeDefaults_ = other.setSizeDefaults_;
-    CmdDisplayStyle::operator=(other);
-    return *this;
-}
+CmdDisplayStyleAtom& CmdDisplayStyleAtom::operator=(const CmdDisplayStyleAtom& other) = default;
 
 Veltrane::Command* CmdDisplayStyleAtom::Copy() const { return new CmdDisplayStyleAtom(*this); }
 
@@ -145,10 +101,9 @@ CmdDisplayStyleAtom* CmdDisplayStyleAtom::Create(const char* text)
         if (stick && ValidateStickSize(value)) command->SetStickSize(value);
     }
 
-    int style = 0;
-    if (FindStyleWord(word, style)) {
-        command->SetStyle(style);
-        command->SetBondOrderOfStyle(style);
+    if (const Veltrane::AtomStyleEntry* entry = Veltrane::AtomStyles::FindWord(word)) {
+        command->SetStyle(entry->style);
+        command->SetBondOrderOfStyle(entry->style);
     } else if (p.schemeDefined) {
         command->ApplySchemeClause(p);
     }
@@ -157,17 +112,7 @@ CmdDisplayStyleAtom* CmdDisplayStyleAtom::Create(const char* text)
 
 void CmdDisplayStyleAtom::SetBondOrderOfStyle(int style)
 {
-    switch (style) {
-    case Atom::StyleLine:
-    case Atom::StyleStick:
-    case Atom::StyleBallAndStick:
-    case Atom::StyleScaledBallAndStick: SetShowBondOrder(true); break;
-    case Atom::StyleLineSingle:
-    case Atom::StyleStickSingle:
-    case Atom::StyleBallAndStickSingle:
-    case Atom::StyleScaledBallAndStickSingle: SetShowBondOrder(false); break;
-    default: break;
-    }
+    if (Veltrane::AtomStyles::HasBondOrderTwin(style)) SetShowBondOrder(Veltrane::AtomStyles::ShowsBondOrder(style));
 }
 
 // ---------------------------------------------------------------- suitability and targets
@@ -213,9 +158,9 @@ bool CmdDisplayStyleAtom::Execute(Veltrane::ChemDoc* doc)
     Veltrane::TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
     if (setSizeDefaults_) {
-        if (cpkScaleDefined_) Veltrane::Atom3d::SetCPKScaleDefault(cpkScale_);
-        if (ballSizeDefined_) Veltrane::Atom3d::SetBallSizeDefault(ballSize_);
-        if (stickSizeDefined_) Veltrane::Atom3d::SetStickRadiusDefault(stickSize_);
+        if (cpkScale_.IsDefined()) Veltrane::Atom3d::SetCPKScaleDefault(cpkScale_.Get());
+        if (ballSize_.IsDefined()) Veltrane::Atom3d::SetBallSizeDefault(ballSize_.Get());
+        if (stickSize_.IsDefined()) Veltrane::Atom3d::SetStickRadiusDefault(stickSize_.Get());
     }
     OrdCollection targets;
     if (HasRootObjects()) GetApplicableObjectsFromRootObjects(root, targets);
@@ -284,22 +229,24 @@ bool CmdDisplayStyleAtom::ApplyNamedScheme(Veltrane::TreeRoot* root, const OrdCo
 void CmdDisplayStyleAtom::ApplyStyleAndSizes(const OrdCollection& targets) const
 {
     const bool styleDefined = IsStyleDefined();
-    if (!styleDefined && !showBondOrderDefined_ && !cpkScaleDefined_ && !ballSizeDefined_ && !stickSizeDefined_) return;
+    if (!styleDefined && !showBondOrder_.IsDefined() && !cpkScale_.IsDefined() && !ballSize_.IsDefined() &&
+        !stickSize_.IsDefined())
+        return;
     const int style = int(GetStyle());
     for (Veltrane::Object* object : targets) {
         Atom* atom = ModelCast<Atom>(object);
         if (!atom) continue;
-        if (showBondOrderDefined_) {
+        if (showBondOrder_.IsDefined()) {
             const int from = styleDefined ? style : atom->GetDisplayStyle();
-            atom->SetDisplayStyle(showBondOrder_ ? FixShowBondOrder(from) : FixHideBondOrder(from));
+            atom->SetDisplayStyle(showBondOrder_.Get() ? FixShowBondOrder(from) : FixHideBondOrder(from));
         } else if (styleDefined) {
             // The atom keeps its bond-order display.
             const bool shown = CheckShowBondOrder(atom->GetDisplayStyle());
             atom->SetDisplayStyle(shown ? FixShowBondOrder(style) : FixHideBondOrder(style));
         }
-        if (cpkScaleDefined_) atom->SetCPKScale(cpkScale_);
-        if (ballSizeDefined_) atom->SetBallSize(ballSize_);
-        if (stickSizeDefined_) atom->SetStickRadius(stickSize_);
+        if (cpkScale_.IsDefined()) atom->SetCPKScale(cpkScale_.Get());
+        if (ballSize_.IsDefined()) atom->SetBallSize(ballSize_.Get());
+        if (stickSize_.IsDefined()) atom->SetStickRadius(stickSize_.Get());
     }
 }
 
@@ -307,43 +254,34 @@ void CmdDisplayStyleAtom::ApplyStyleAndSizes(const OrdCollection& targets) const
 
 namespace {
 
-// The values of the first atom, and whether each is shared by every atom seen so far.
+// The values every atom seen so far shares (sizes within the tolerance).
 struct CommonAtomValues {
-    int style = 0;
-    float cpkScale = 0.0f, ballSize = 0.0f, stickRadius = 0.0f;
-    Common::Color color;
-    Veltrane::ColorSchemeWrapper scheme;
+    detail::SharedValue<int> style;
+    detail::SharedValue<float> cpkScale, ballSize, stickRadius;
+    detail::SharedValue<Common::Color> color;
+    detail::SharedValue<Veltrane::ColorSchemeWrapper> scheme;
+    detail::SharedValue<bool> showBondOrder;
     bool colorMap = false;
-    bool showBondOrder = false;
-    bool styleCommon = true, cpkCommon = true, ballCommon = true, stickCommon = true, colorCommon = true;
-    bool schemeCommon = false, bondOrderCommon = true;
 
-    void TakeFirst(const Atom& atom)
+    void Take(const Atom& atom)
     {
-        style = CmdDisplayStyleAtom::FixShowBondOrder(atom.GetDisplayStyle());
-        cpkScale = atom.GetCPKScale();
-        ballSize = atom.GetBallSize();
-        stickRadius = atom.GetStickRadius();
-        color = atom.GetColor();
-        schemeCommon = atom.HasValidColorScheme();
-        if (schemeCommon) {
-            scheme = atom.GetColorSchemeWrapper();
-            colorMap = atom.IsColorSchemeA(Veltrane::ColorMapColorSchemeBase::classType);
+        auto close = [](float a, float b) { return !(std::fabs(a - b) > kSizeTolerance); };
+        const bool first = !style.seen;
+        style.Take(CmdDisplayStyleAtom::FixShowBondOrder(atom.GetDisplayStyle()));
+        cpkScale.Take(atom.GetCPKScale(), close);
+        ballSize.Take(atom.GetBallSize(), close);
+        stickRadius.Take(atom.GetStickRadius(), close);
+        color.Take(atom.GetColor());
+        showBondOrder.Take(CmdDisplayStyleAtom::CheckShowBondOrder(atom.GetDisplayStyle()));
+        if (first) {
+            // A scheme is shared only when the first atom has a valid one.
+            scheme.Start(atom.GetColorSchemeWrapper());
+            scheme.shared = atom.HasValidColorScheme();
+            colorMap = scheme.shared && atom.IsColorSchemeA(Veltrane::ColorMapColorSchemeBase::classType);
+        } else {
+            scheme.Meet(atom.GetColorSchemeWrapper());
+            if (!scheme.shared) colorMap = false;
         }
-        showBondOrder = CmdDisplayStyleAtom::CheckShowBondOrder(atom.GetDisplayStyle());
-    }
-
-    void Compare(const Atom& atom)
-    {
-        auto differ = [](float a, float b) { return std::fabs(a - b) > kSizeTolerance; };
-        if (CmdDisplayStyleAtom::FixShowBondOrder(atom.GetDisplayStyle()) != style) styleCommon = false;
-        if (differ(atom.GetCPKScale(), cpkScale)) cpkCommon = false;
-        if (differ(atom.GetBallSize(), ballSize)) ballCommon = false;
-        if (differ(atom.GetStickRadius(), stickRadius)) stickCommon = false;
-        if (!(atom.GetColor() == color)) colorCommon = false;
-        if (schemeCommon && atom.GetColorSchemeWrapper() != scheme) schemeCommon = false;
-        if (!schemeCommon) colorMap = false;
-        if (CmdDisplayStyleAtom::CheckShowBondOrder(atom.GetDisplayStyle()) != showBondOrder) bondOrderCommon = false;
     }
 };
 
@@ -360,72 +298,60 @@ void CmdDisplayStyleAtom::SetInitialValues(const Veltrane::TreeRoot* root)
     MakeColorMappablePropertiesList(atoms, Veltrane::ClassTypeArray{Veltrane::Molecule::classType});
 
     CommonAtomValues common;
-    bool first = true;
-    bool carbonSeen = false, carbonCommon = true;
-    Common::Color carbonColor;
+    detail::SharedValue<Common::Color> carbonColor;
     for (Veltrane::Object* object : atoms) {
         const Atom* atom = ModelCast<Atom>(object);
         if (!atom) continue;
-        if (first) common.TakeFirst(*atom);
-        else common.Compare(*atom);
-        first = false;
-        if (atom->GetElementType() != 6 || !carbonCommon) continue;
-        if (!carbonSeen) carbonColor = atom->GetColor();
-        else if (!(atom->GetColor() == carbonColor)) carbonCommon = false;
-        carbonSeen = true;
+        common.Take(*atom);
+        if (atom->GetElementType() == 6) carbonColor.Take(atom->GetColor());
     }
-    if (first) return;
+    if (!common.style.seen) return;
 
-    int style = common.style;
-    if (common.bondOrderCommon) {
-        SetShowBondOrder(common.showBondOrder);
-        if (!common.showBondOrder) style = FixHideBondOrder(style);
+    int style = common.style.value;
+    if (common.showBondOrder.shared) {
+        SetShowBondOrder(common.showBondOrder.value);
+        if (!common.showBondOrder.value) style = FixHideBondOrder(style);
     }
-    if (common.styleCommon) SetStyle(style);
-    if (common.ballCommon) SetBallSize(common.ballSize);
-    if (common.stickCommon) SetStickSize(common.stickRadius);
-    if (common.cpkCommon) SetCPKScale(common.cpkScale);
-    const Veltrane::ColorScheme* scheme = common.schemeCommon ? common.scheme.GetColorScheme() : nullptr;
-    if (scheme) SetSchemeName(common.scheme.GetColorSchemeName());
+    if (common.style.shared) SetStyle(style);
+    if (common.ballSize.shared) SetBallSize(common.ballSize.value);
+    if (common.stickRadius.shared) SetStickSize(common.stickRadius.value);
+    if (common.cpkScale.shared) SetCPKScale(common.cpkScale.value);
+    const Veltrane::ColorScheme* scheme = common.scheme.shared ? common.scheme.value.GetColorScheme() : nullptr;
+    if (scheme) SetSchemeName(common.scheme.value.GetColorSchemeName());
     if (scheme && scheme->IsA(Veltrane::CustomCarbonsColorScheme::classType))
         SetColor(static_cast<const Veltrane::CustomCarbonsColorScheme*>(scheme)->GetColor());
-    else if (common.colorCommon)
-        SetColor(common.color);
+    else if (common.color.shared)
+        SetColor(common.color.value);
     if (scheme && common.colorMap)
         SetColorMapParameters(static_cast<const Veltrane::ColorMapColorSchemeBase*>(scheme)->GetColorMapParameters());
-    if (carbonSeen && carbonCommon) SetCarbonsOnlyColor(carbonColor);
+    if (carbonColor.shared) SetCarbonsOnlyColor(carbonColor.value);
 }
 
 // ---------------------------------------------------------------- accessors and statics
 
 void CmdDisplayStyleAtom::SetCPKScale(float scale)
 {
-    cpkScale_ = scale;
-    cpkScaleDefined_ = true;
+    cpkScale_.Set(scale);
 }
 
 void CmdDisplayStyleAtom::SetBallSize(float size)
 {
-    ballSize_ = size;
-    ballSizeDefined_ = true;
+    ballSize_.Set(size);
 }
 
 void CmdDisplayStyleAtom::SetStickSize(float size)
 {
-    stickSize_ = size;
-    stickSizeDefined_ = true;
+    stickSize_.Set(size);
 }
 
 void CmdDisplayStyleAtom::SetShowBondOrder(bool show)
 {
-    showBondOrder_ = show;
-    showBondOrderDefined_ = true;
+    showBondOrder_.Set(show);
 }
 
 void CmdDisplayStyleAtom::SetCarbonsOnlyColor(const Common::Color& color)
 {
-    carbonsOnlyColor_ = color;
-    carbonsOnlyColorDefined_ = true;
+    carbonsOnlyColor_.Set(color);
 }
 
 bool CmdDisplayStyleAtom::ValidateCPKScale(double value)

@@ -1,6 +1,7 @@
 #pragma once
 // The atom display style: the drawing style of atoms and bonds, the three atom sizes, and the
 // atoms' colours by scheme, by a numeric property or by one custom colour.
+#include "framework/detail/Defined.h"
 #include "platform/model/molecules/Molecule.h"
 #include "styles/CmdDisplayStyle.h"
 
@@ -57,26 +58,26 @@ public:
     bool HasApplicableObjectsFromRootObjects(const Veltrane::TreeRoot* root) const;
 
     // Sizes: each setter also defines the value; the limits are checked by the factory only.
-    float GetCPKScale() const { return cpkScale_; }
+    float GetCPKScale() const { return cpkScale_.Get(); }
     void SetCPKScale(float scale);
-    bool IsCPKScaleDefined() const { return cpkScaleDefined_; }
-    void UndefineCPKScale() { cpkScaleDefined_ = false; }
-    float GetBallSize() const { return ballSize_; }
+    bool IsCPKScaleDefined() const { return cpkScale_.IsDefined(); }
+    void UndefineCPKScale() { cpkScale_.Undefine(); }
+    float GetBallSize() const { return ballSize_.Get(); }
     void SetBallSize(float size);
-    bool IsBallSizeDefined() const { return ballSizeDefined_; }
-    void UndefineBallSize() { ballSizeDefined_ = false; }
-    float GetStickSize() const { return stickSize_; }
+    bool IsBallSizeDefined() const { return ballSize_.IsDefined(); }
+    void UndefineBallSize() { ballSize_.Undefine(); }
+    float GetStickSize() const { return stickSize_.Get(); }
     void SetStickSize(float size);
-    bool IsStickSizeDefined() const { return stickSizeDefined_; }
-    void UndefineStickSize() { stickSizeDefined_ = false; }
-    bool GetShowBondOrder() const { return showBondOrder_; }
+    bool IsStickSizeDefined() const { return stickSize_.IsDefined(); }
+    void UndefineStickSize() { stickSize_.Undefine(); }
+    bool GetShowBondOrder() const { return showBondOrder_.Get(); }
     void SetShowBondOrder(bool show);
-    bool IsShowBondOrderDefined() const { return showBondOrderDefined_; }
-    void UndefineShowBondOrder() { showBondOrderDefined_ = false; }
-    Common::Color GetCarbonsOnlyColor() const { return carbonsOnlyColor_; }
+    bool IsShowBondOrderDefined() const { return showBondOrder_.IsDefined(); }
+    void UndefineShowBondOrder() { showBondOrder_.Undefine(); }
+    Common::Color GetCarbonsOnlyColor() const { return carbonsOnlyColor_.Get(); }
     void SetCarbonsOnlyColor(const Common::Color& color);
-    bool IsCarbonsOnlyColorDefined() const { return carbonsOnlyColorDefined_; }
-    void UndefineCarbonsOnlyColor() { carbonsOnlyColorDefined_ = false; }
+    bool IsCarbonsOnlyColorDefined() const { return carbonsOnlyColor_.IsDefined(); }
+    void UndefineCarbonsOnlyColor() { carbonsOnlyColor_.Undefine(); }
     // The custom colour goes to carbon atoms only.
     void SetCarbonsOnly(bool on) { carbonsOnly_ = on; }
     bool GetCarbonsOnly() const { return carbonsOnly_; }
@@ -109,16 +110,11 @@ private:
     bool ApplyNamedScheme(Veltrane::TreeRoot* root, const Veltrane::OrdCollection& targets);
     void ApplyStyleAndSizes(const Veltrane::OrdCollection& targets) const;
 
-    float cpkScale_ = 0.0f;
-    bool cpkScaleDefined_ = false;
-    float ballSize_ = 0.0f;
-    bool ballSizeDefined_ = false;
-    float stickSize_ = 0.0f;
-    bool stickSizeDefined_ = false;
-    bool showBondOrder_ = false;
-    bool showBondOrderDefined_ = false;
-    Common::Color carbonsOnlyColor_;
-    bool carbonsOnlyColorDefined_ = false;
+    detail::Defined<float> cpkScale_{0.0f};
+    detail::Defined<float> ballSize_{0.0f};
+    detail::Defined<float> stickSize_{0.0f};
+    detail::Defined<bool> showBondOrder_{false};
+    detail::Defined<Common::Color> carbonsOnlyColor_;
     bool carbonsOnly_ = false;
     bool setSizeDefaults_ = true;
 };

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "framework/detail/CommandSupport.h"
+#include "framework/detail/SharedValue.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/presentation/ColorSchemes.h"
 #include "platform/model/core/Iterators.h"
@@ -28,16 +29,13 @@ IMPLEMENT_DYNAMIC(CmdDisplayStyleIsosurface, CmdDisplayStyle)
 CmdDisplayStyleIsosurface::CmdDisplayStyleIsosurface() = default;
 
 CmdDisplayStyleIsosurface::CmdDisplayStyleIsosurface(const CmdDisplayStyleIsosurface& other)
-    : CmdDisplayStyle(other), lineWidth_(other.lineWidth_), transparent_(other.transparent_), isovalue_(other.isovalue_),
-      boundary_(other.boundary_), volumetric_(other.volumetric_), histogramCounts_(other.histogramCounts_),
-      histogramMinimum_(other.histogramMinimum_), histogramMaximum_(other.histogramMaximum_),
-      backSideColorEnabled_(other.backSideColorEnabled_), backSideColor_(other.backSideColor_),
-      lineWidthDefined_(other.lineWidthDefined_), transparentDefined_(other.transparentDefined_),
-      isovalueDefined_(other.isovalueDefined_), volumetricDefined_(other.volumetricDefined_),
-      histogramDefined_(other.histogramDefined_), boundaryDefined_(other.boundaryDefined_),
-      gridDefined_(other.gridDefined_), backSideColorEnabledDefined_(other.backSideColorEnabledDefined_),
-      backSideColorDefined_(other.backSideColorDefined_), grid_(other.grid_), gridList_(other.gridList_),
-      colorMap_(other.colorMap_), colorMapGiven_(false), gridValid_(other.gridValid_)
+    : CmdDisplayStyle(other), lineWidth_(other.lineWidth_), transparent_(other.transparent_),
+      isovalue_(other.isovalue_), boundary_(other.boundary_), volumetric_(other.volumetric_),
+      histogramCounts_(other.histogramCounts_), histogramMinimum_(other.histogramMinimum_),
+      histogramMaximum_(other.histogramMaximum_), backSideColorEnabled_(other.backSideColorEnabled_),
+      backSideColor_(other.backSideColor_), volumetricDefined_(other.volumetricDefined_),
+      histogramDefined_(other.histogramDefined_), gridDefined_(other.gridDefined_), grid_(other.grid_),
+      gridList_(other.gridList_), colorMap_(other.colorMap_), colorMapGiven_(false), gridValid_(other.gridValid_)
 {
 }
 
@@ -56,15 +54,9 @@ CmdDisplayStyleIsosurface& CmdDisplayStyleIsosurface::operator=(const CmdDisplay
     histogramMaximum_ = other.histogramMaximum_;
     backSideColorEnabled_ = other.backSideColorEnabled_;
     backSideColor_ = other.backSideColor_;
-    lineWidthDefined_ = other.lineWidthDefined_;
-    transparentDefined_ = other.transparentDefined_;
-    isovalueDefined_ = other.isovalueDefined_;
     volumetricDefined_ = other.volumetricDefined_;
     histogramDefined_ = other.histogramDefined_;
-    boundaryDefined_ = other.boundaryDefined_;
     gridDefined_ = other.gridDefined_;
-    backSideColorEnabledDefined_ = other.backSideColorEnabledDefined_;
-    backSideColorDefined_ = other.backSideColorDefined_;
     grid_ = other.grid_;
     colorMap_ = other.colorMap_;
     colorMapGiven_ = other.colorMapGiven_;
@@ -108,38 +100,32 @@ bool CmdDisplayStyleIsosurface::IsSuitable(const Veltrane::ChemDoc* doc) const
 
 void CmdDisplayStyleIsosurface::SetLineWidth(float width)
 {
-    lineWidth_ = width;
-    lineWidthDefined_ = true;
+    lineWidth_.Set(width);
 }
 
 void CmdDisplayStyleIsosurface::SetTransparent(bool on)
 {
-    transparent_ = on;
-    transparentDefined_ = true;
+    transparent_.Set(on);
 }
 
 void CmdDisplayStyleIsosurface::SetIsovalue(float value)
 {
-    isovalue_ = value;
-    isovalueDefined_ = true;
+    isovalue_.Set(value);
 }
 
 void CmdDisplayStyleIsosurface::SetBoundary(bool on)
 {
-    boundary_ = on;
-    boundaryDefined_ = true;
+    boundary_.Set(on);
 }
 
 void CmdDisplayStyleIsosurface::SetBackSideColor(const Common::Color& color)
 {
-    backSideColor_ = color;
-    backSideColorDefined_ = true;
+    backSideColor_.Set(color);
 }
 
 void CmdDisplayStyleIsosurface::SetBackSideColorEnabled(bool on)
 {
-    backSideColorEnabled_ = on;
-    backSideColorEnabledDefined_ = true;
+    backSideColorEnabled_.Set(on);
 }
 
 void CmdDisplayStyleIsosurface::SetGrid(const CString& grid)
@@ -226,17 +212,17 @@ bool CmdDisplayStyleIsosurface::Execute(Veltrane::ChemDoc* doc)
 void CmdDisplayStyleIsosurface::Apply(TreeRoot& root, IsosurfaceObject& isosurface)
 {
     IsosurfaceDisplay& display = isosurface.DisplaySettings();
-    if (lineWidthDefined_) display.lineWidth = lineWidth_;
-    if (transparentDefined_) display.transparent = transparent_;
-    if (isovalueDefined_) display.isovalue = isovalue_;
+    if (lineWidth_.IsDefined()) display.lineWidth = lineWidth_.Get();
+    if (transparent_.IsDefined()) display.transparent = transparent_.Get();
+    if (isovalue_.IsDefined()) display.isovalue = isovalue_.Get();
     if (IsStyleDefined()) {
         isosurface.SetDisplayStyle(int(GetStyle()), true);
         if (GetStyle() == SolidStyle) display.transparencyLevel = volumetric_.transparencyLevel;
     }
-    if (boundaryDefined_) display.boundary = boundary_;
-    if (backSideColorEnabledDefined_) {
-        display.backSideColorEnabled = backSideColorEnabled_;
-        if (backSideColorEnabled_ && backSideColorDefined_) display.backSideColor = backSideColor_;
+    if (boundary_.IsDefined()) display.boundary = boundary_.Get();
+    if (backSideColorEnabled_.IsDefined()) {
+        display.backSideColorEnabled = backSideColorEnabled_.Get();
+        if (backSideColorEnabled_.Get() && backSideColor_.IsDefined()) display.backSideColor = backSideColor_.Get();
     }
     if (volumetricDefined_) {
         display.volumetric = volumetric_;
@@ -268,12 +254,12 @@ void CmdDisplayStyleIsosurface::SetInitialValues(const TreeRoot* root)
     }
     Veltrane::StringUtils::RemoveDuplicateStrings(gridList_);
 
-    SharedValue<float> lineWidth, isovalue;
-    SharedValue<bool> transparent, boundary, backEnabled;
-    SharedValue<Common::Color> color, backColor;
-    SharedValue<int> style;
-    SharedValue<CString> gridName;
-    SharedValue<Veltrane::ColorSchemeWrapper> scheme;
+    detail::SharedValue<float> lineWidth, isovalue;
+    detail::SharedValue<bool> transparent, boundary, backEnabled;
+    detail::SharedValue<Common::Color> color, backColor;
+    detail::SharedValue<int> style;
+    detail::SharedValue<CString> gridName;
+    detail::SharedValue<Veltrane::ColorSchemeWrapper> scheme;
     bool gridScheme = false;
     IsosurfaceDisplay first;
     const IsosurfaceObject* firstIsosurface = nullptr;

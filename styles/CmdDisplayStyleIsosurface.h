@@ -10,6 +10,7 @@
 #include "platform/graphics/ColorMap.h"
 #include "platform/model/surfaces/IsosurfaceDisplay.h"
 #include "platform/model/surfaces/Surfaces.h"
+#include "framework/detail/Defined.h"
 #include "styles/CmdDisplayStyle.h"
 #include "styles/VolumeHistogram.h"
 
@@ -42,33 +43,33 @@ public:
     // ---- Display style ----
     void SetInitialValues(const Veltrane::TreeRoot* root) override;
 
-    float GetLineWidth() const { return lineWidth_; }
+    float GetLineWidth() const { return lineWidth_.Get(); }
     void SetLineWidth(float width);
-    bool IsLineWidthDefined() const { return lineWidthDefined_; }
-    void UndefineLineWidth() { lineWidthDefined_ = false; }
-    bool GetTransparent() const { return transparent_; }
+    bool IsLineWidthDefined() const { return lineWidth_.IsDefined(); }
+    void UndefineLineWidth() { lineWidth_.Undefine(); }
+    bool GetTransparent() const { return transparent_.Get(); }
     void SetTransparent(bool on);
-    bool IsTransparentDefined() const { return transparentDefined_; }
-    void UndefineTransparent() { transparentDefined_ = false; }
-    float GetIsovalue() const { return isovalue_; }
+    bool IsTransparentDefined() const { return transparent_.IsDefined(); }
+    void UndefineTransparent() { transparent_.Undefine(); }
+    float GetIsovalue() const { return isovalue_.Get(); }
     void SetIsovalue(float value);
-    bool IsIsovalueDefined() const { return isovalueDefined_; }
-    void UndefineIsovalue() { isovalueDefined_ = false; }
-    bool GetBoundary() const { return boundary_; }
+    bool IsIsovalueDefined() const { return isovalue_.IsDefined(); }
+    void UndefineIsovalue() { isovalue_.Undefine(); }
+    bool GetBoundary() const { return boundary_.Get(); }
     void SetBoundary(bool on);
-    bool IsBoundaryDefined() const { return boundaryDefined_; }
-    void UndefineBoundary() { boundaryDefined_ = false; }
+    bool IsBoundaryDefined() const { return boundary_.IsDefined(); }
+    void UndefineBoundary() { boundary_.Undefine(); }
     // The transparency level belongs to the volumetric display; setting it defines nothing.
     float GetTransparencyLevel() const { return volumetric_.transparencyLevel; }
     void SetTransparencyLevel(float level) { volumetric_.transparencyLevel = level; }
-    const Common::Color& GetBackSideColor() const { return backSideColor_; }
+    const Common::Color& GetBackSideColor() const { return backSideColor_.Get(); }
     void SetBackSideColor(const Common::Color& color);
-    bool IsBackSideColorDefined() const { return backSideColorDefined_; }
-    void UndefineBackSideColor() { backSideColorDefined_ = false; }
-    bool GetBackSideColorEnabled() const { return backSideColorEnabled_; }
+    bool IsBackSideColorDefined() const { return backSideColor_.IsDefined(); }
+    void UndefineBackSideColor() { backSideColor_.Undefine(); }
+    bool GetBackSideColorEnabled() const { return backSideColorEnabled_.Get(); }
     void SetBackSideColorEnabled(bool on);
-    bool IsBackSideColorEnabledDefined() const { return backSideColorEnabledDefined_; }
-    void UndefineBackSideColorEnabled() { backSideColorEnabledDefined_ = false; }
+    bool IsBackSideColorEnabledDefined() const { return backSideColorEnabled_.IsDefined(); }
+    void UndefineBackSideColorEnabled() { backSideColorEnabled_.Undefine(); }
     const CString& GetGrid() const { return grid_; }
     void SetGrid(const CString& grid);
     bool IsGridDefined() const { return gridDefined_; }
@@ -107,25 +108,19 @@ protected:
 private:
     void Apply(Veltrane::TreeRoot& root, Veltrane::IsosurfaceObject& isosurface);
 
-    float lineWidth_ = 1.0f;
-    bool transparent_ = true;
-    float isovalue_ = 1.0f;
-    bool boundary_ = false;
+    detail::Defined<float> lineWidth_{1.0f};
+    detail::Defined<bool> transparent_{true};
+    detail::Defined<float> isovalue_{1.0f};
+    detail::Defined<bool> boundary_{false};
     Veltrane::VolumetricDisplayProperties volumetric_;
     Common::LegacyArray<int> histogramCounts_;
     float histogramMinimum_ = 0.0f;
     float histogramMaximum_ = 0.0f;
-    bool backSideColorEnabled_ = true;
-    Common::Color backSideColor_ = Common::Color::LightGrey();
-    bool lineWidthDefined_ = false;
-    bool transparentDefined_ = false;
-    bool isovalueDefined_ = false;
+    detail::Defined<bool> backSideColorEnabled_{true};
+    detail::Defined<Common::Color> backSideColor_{Common::Color::LightGrey()};
     bool volumetricDefined_ = false;
     bool histogramDefined_ = false;
-    bool boundaryDefined_ = false;
     bool gridDefined_ = false;
-    bool backSideColorEnabledDefined_ = false;
-    bool backSideColorDefined_ = false;
     CString grid_;
     CStringArray gridList_;
     GraphicsCore::ColorMap colorMap_;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/detail/CommandSupport.h"
+#include "framework/detail/SharedValue.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/presentation/ColorSchemes.h"
 #include "platform/model/surfaces/SurfaceColorSchemes.h"
@@ -53,17 +54,14 @@ CmdDisplayStyleSurface::CmdDisplayStyleSurface(const CString& schemeName, Spectr
 }
 
 CmdDisplayStyleSurface::CmdDisplayStyleSurface(const CmdDisplayStyleSurface& other)
-    : CmdDisplayStyle(other), transparent_(other.transparent_), wireMeshDefined_(other.wireMeshDefined_),
-      wireMesh_(other.wireMesh_), probeRadiusDefined_(other.probeRadiusDefined_), probeRadius_(other.probeRadius_),
-      grid_(other.grid_), gridDefined_(other.gridDefined_), gridList_(other.gridList_), colorMap_(other.colorMap_),
-      colorMapGiven_(false), colorSchemeValid_(true), gridValid_(false), displayStyleValid_(true), probeRadiusValid_(true),
+    : CmdDisplayStyle(other), transparent_(other.transparent_), wireMesh_(other.wireMesh_),
+      probeRadius_(other.probeRadius_), grid_(other.grid_), gridDefined_(other.gridDefined_),
+      gridList_(other.gridList_), colorMap_(other.colorMap_), colorMapGiven_(false), colorSchemeValid_(true),
+      gridValid_(false), displayStyleValid_(true), probeRadiusValid_(true),
       transparencyLevel_(other.transparencyLevel_), backSideColorEnabled_(other.backSideColorEnabled_),
-      backSideColor_(other.backSideColor_), backSideColorEnabledDefined_(other.backSideColorEnabledDefined_),
-      backSideColorDefined_(other.backSideColorDefined_), displayLegend_(other.displayLegend_),
-      displayLegendDefined_(other.displayLegendDefined_),
-      backSideTransparencyEnabledDefined_(other.backSideTransparencyEnabledDefined_),
-      backSideTransparencyDefined_(other.backSideTransparencyDefined_),
-      backSideTransparencyEnabled_(other.backSideTransparencyEnabled_), backSideTransparency_(other.backSideTransparency_)
+      backSideColor_(other.backSideColor_), displayLegend_(other.displayLegend_),
+      backSideTransparencyEnabled_(other.backSideTransparencyEnabled_),
+      backSideTransparency_(other.backSideTransparency_)
 {
 }
 
@@ -73,9 +71,7 @@ CmdDisplayStyleSurface& CmdDisplayStyleSurface::operator=(const CmdDisplayStyleS
 {
     if (&other == this) return *this;
     transparent_ = other.transparent_;
-    wireMeshDefined_ = other.wireMeshDefined_;
     wireMesh_ = other.wireMesh_;
-    probeRadiusDefined_ = other.probeRadiusDefined_;
     probeRadius_ = other.probeRadius_;
     grid_ = other.grid_;
     gridDefined_ = other.gridDefined_;
@@ -84,12 +80,7 @@ CmdDisplayStyleSurface& CmdDisplayStyleSurface::operator=(const CmdDisplayStyleS
     transparencyLevel_ = other.transparencyLevel_;
     backSideColorEnabled_ = other.backSideColorEnabled_;
     backSideColor_ = other.backSideColor_;
-    backSideColorEnabledDefined_ = other.backSideColorEnabledDefined_;
-    backSideColorDefined_ = other.backSideColorDefined_;
     displayLegend_ = other.displayLegend_;
-    displayLegendDefined_ = other.displayLegendDefined_;
-    backSideTransparencyEnabledDefined_ = other.backSideTransparencyEnabledDefined_;
-    backSideTransparencyDefined_ = other.backSideTransparencyDefined_;
     backSideTransparencyEnabled_ = other.backSideTransparencyEnabled_;
     backSideTransparency_ = other.backSideTransparency_;
     CmdDisplayStyle::operator=(other);
@@ -141,20 +132,17 @@ Veltrane::Command::HowBadly CmdDisplayStyleSurface::WantsCheckpoint() const { re
 
 void CmdDisplayStyleSurface::SetDisplayLegend(bool on)
 {
-    displayLegend_ = on;
-    displayLegendDefined_ = true;
+    displayLegend_.Set(on);
 }
 
 void CmdDisplayStyleSurface::SetWireMesh(bool on)
 {
-    wireMesh_ = on;
-    wireMeshDefined_ = true;
+    wireMesh_.Set(on);
 }
 
 void CmdDisplayStyleSurface::SetProbeRadius(double radius)
 {
-    probeRadius_ = radius;
-    probeRadiusDefined_ = true;
+    probeRadius_.Set(radius);
 }
 
 void CmdDisplayStyleSurface::SetGrid(const CString& grid)
@@ -171,26 +159,22 @@ void CmdDisplayStyleSurface::SetColorMap(const GraphicsCore::ColorMap& map)
 
 void CmdDisplayStyleSurface::SetBackSideColorEnabled(bool on)
 {
-    backSideColorEnabled_ = on;
-    backSideColorEnabledDefined_ = true;
+    backSideColorEnabled_.Set(on);
 }
 
 void CmdDisplayStyleSurface::SetBackSideColor(const Common::Color& color)
 {
-    backSideColor_ = color;
-    backSideColorDefined_ = true;
+    backSideColor_.Set(color);
 }
 
 void CmdDisplayStyleSurface::SetBackSideTransparencyEnabled(bool on)
 {
-    backSideTransparencyEnabled_ = on;
-    backSideTransparencyEnabledDefined_ = true;
+    backSideTransparencyEnabled_.Set(on);
 }
 
 void CmdDisplayStyleSurface::SetBackSideTransparency(float level)
 {
-    backSideTransparency_ = level;
-    backSideTransparencyDefined_ = true;
+    backSideTransparency_.Set(level);
 }
 
 void CmdDisplayStyleSurface::UseGridColors(const CString& gridName, const ColorMapParameters& parameters)
@@ -286,18 +270,18 @@ void CmdDisplayStyleSurface::ApplySettings(SolidSurface& surface) const
 {
     surface.SetTransparent(transparent_);
     surface.SetTransparencyLevel(transparencyLevel_);
-    if (wireMeshDefined_) surface.SetDisplayAsWireMesh(wireMesh_);
+    if (wireMesh_.IsDefined()) surface.SetDisplayAsWireMesh(wireMesh_.Get());
     // A radius that is no finite positive number would leave nothing to build a surface from.
-    if (probeRadiusDefined_ && IsGoodProbeRadius(probeRadius_)) surface.SetProbeRadius(probeRadius_);
-    if (backSideColorEnabledDefined_) {
-        surface.SetBackSideColorEnabled(backSideColorEnabled_);
-        if (backSideColorEnabled_ && backSideColorDefined_) surface.SetBackSideColor(backSideColor_);
+    if (probeRadius_.IsDefined() && IsGoodProbeRadius(probeRadius_.Get())) surface.SetProbeRadius(probeRadius_.Get());
+    if (backSideColorEnabled_.IsDefined()) {
+        surface.SetBackSideColorEnabled(backSideColorEnabled_.Get());
+        if (backSideColorEnabled_.Get() && backSideColor_.IsDefined()) surface.SetBackSideColor(backSideColor_.Get());
     }
-    surface.SetDisplayLegend(displayLegend_);
-    if (backSideTransparencyEnabledDefined_) {
-        surface.SetBackSideTransparencyEnabled(backSideTransparencyEnabled_);
-        if (backSideTransparencyEnabled_ && backSideTransparencyDefined_)
-            surface.SetBackSideTransparencyLevel(backSideTransparency_);
+    surface.SetDisplayLegend(displayLegend_.Get());
+    if (backSideTransparencyEnabled_.IsDefined()) {
+        surface.SetBackSideTransparencyEnabled(backSideTransparencyEnabled_.Get());
+        if (backSideTransparencyEnabled_.Get() && backSideTransparency_.IsDefined())
+            surface.SetBackSideTransparencyLevel(backSideTransparency_.Get());
     }
 }
 
@@ -311,13 +295,13 @@ void CmdDisplayStyleSurface::SetInitialValues(const TreeRoot* root)
     SetObjectList(surfaces);
 
     OrdCollection atoms;
-    SharedValue<int> style;
-    SharedValue<Common::Color> color, backColor;
-    SharedValue<CString> gridName;
-    SharedValue<double> probe;
-    SharedValue<bool> transparent, wireMesh, backColorEnabled, backTransparencyEnabled;
-    SharedValue<float> level, backLevel;
-    SharedValue<ColorSchemeWrapper> scheme;
+    detail::SharedValue<int> style;
+    detail::SharedValue<Common::Color> color, backColor;
+    detail::SharedValue<CString> gridName;
+    detail::SharedValue<double> probe;
+    detail::SharedValue<bool> transparent, wireMesh, backColorEnabled, backTransparencyEnabled;
+    detail::SharedValue<float> level, backLevel;
+    detail::SharedValue<ColorSchemeWrapper> scheme;
     bool legend = false, first = true;
     bool colorMapScheme = false, gridScheme = false, atomicScheme = false;
 

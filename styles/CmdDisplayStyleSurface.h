@@ -4,6 +4,7 @@
 // four surface schemes, a numeric atom property or a volume grid.
 #include "platform/graphics/ColorMap.h"
 #include "platform/model/surfaces/SolidSurface.h"
+#include "framework/detail/Defined.h"
 #include "styles/CmdDisplayStyle.h"
 
 namespace Veltrane {
@@ -49,22 +50,22 @@ public:
 
     // ---- Display style ----
     void SetInitialValues(const Veltrane::TreeRoot* root) override;
-    virtual bool GetDisplayLegend() const { return displayLegend_; }
+    virtual bool GetDisplayLegend() const { return displayLegend_.Get(); }
     virtual void SetDisplayLegend(bool on);
 
     bool GetTransparent() const { return transparent_; }
     void SetTransparent(bool on) { transparent_ = on; }
     float GetTransparencyLevel() const { return transparencyLevel_; }
     void SetTransparencyLevel(float level) { transparencyLevel_ = level; }
-    bool GetWireMesh() const { return wireMesh_; }
+    bool GetWireMesh() const { return wireMesh_.Get(); }
     void SetWireMesh(bool on);
-    bool IsWireMeshDefined() const { return wireMeshDefined_; }
-    void UndefineWireMesh() { wireMeshDefined_ = false; }
-    double GetProbeRadius() const { return probeRadius_; }
+    bool IsWireMeshDefined() const { return wireMesh_.IsDefined(); }
+    void UndefineWireMesh() { wireMesh_.Undefine(); }
+    double GetProbeRadius() const { return probeRadius_.Get(); }
     // Stores any value; hosts check it with ValidateProbeRadius first.
     void SetProbeRadius(double radius);
-    bool IsProbeRadiusDefined() const { return probeRadiusDefined_; }
-    void UndefineProbeRadius() { probeRadiusDefined_ = false; }
+    bool IsProbeRadiusDefined() const { return probeRadius_.IsDefined(); }
+    void UndefineProbeRadius() { probeRadius_.Undefine(); }
     const CString& GetGrid() const { return grid_; }
     void SetGrid(const CString& grid);
     bool IsGridDefined() const { return gridDefined_; }
@@ -77,24 +78,24 @@ public:
     bool IsGridValid() const { return gridValid_; }
     bool IsDisplayStyleValid() const { return displayStyleValid_; }
     bool IsProbeRadiusValid() const { return probeRadiusValid_; }
-    bool GetBackSideColorEnabled() const { return backSideColorEnabled_; }
+    bool GetBackSideColorEnabled() const { return backSideColorEnabled_.Get(); }
     void SetBackSideColorEnabled(bool on);
-    bool IsBackSideColorEnabledDefined() const { return backSideColorEnabledDefined_; }
-    void UndefineBackSideColorEnabled() { backSideColorEnabledDefined_ = false; }
-    const Common::Color& GetBackSideColor() const { return backSideColor_; }
+    bool IsBackSideColorEnabledDefined() const { return backSideColorEnabled_.IsDefined(); }
+    void UndefineBackSideColorEnabled() { backSideColorEnabled_.Undefine(); }
+    const Common::Color& GetBackSideColor() const { return backSideColor_.Get(); }
     void SetBackSideColor(const Common::Color& color);
-    bool IsBackSideColorDefined() const { return backSideColorDefined_; }
-    void UndefineBackSideColor() { backSideColorDefined_ = false; }
-    bool IsDisplayLegendDefined() const { return displayLegendDefined_; }
-    void UndefineDisplayLegend() { displayLegendDefined_ = false; }
-    bool GetBackSideTransparencyEnabled() const { return backSideTransparencyEnabled_; }
+    bool IsBackSideColorDefined() const { return backSideColor_.IsDefined(); }
+    void UndefineBackSideColor() { backSideColor_.Undefine(); }
+    bool IsDisplayLegendDefined() const { return displayLegend_.IsDefined(); }
+    void UndefineDisplayLegend() { displayLegend_.Undefine(); }
+    bool GetBackSideTransparencyEnabled() const { return backSideTransparencyEnabled_.Get(); }
     void SetBackSideTransparencyEnabled(bool on);
-    bool IsBackSideTransparencyEnabledDefined() const { return backSideTransparencyEnabledDefined_; }
-    void UndefineBackSideTransparencyEnabled() { backSideTransparencyEnabledDefined_ = false; }
-    float GetBackSideTransparency() const { return backSideTransparency_; }
+    bool IsBackSideTransparencyEnabledDefined() const { return backSideTransparencyEnabled_.IsDefined(); }
+    void UndefineBackSideTransparencyEnabled() { backSideTransparencyEnabled_.Undefine(); }
+    float GetBackSideTransparency() const { return backSideTransparency_.Get(); }
     void SetBackSideTransparency(float level);
-    bool IsBackSideTransparencyDefined() const { return backSideTransparencyDefined_; }
-    void UndefineBackSideTransparency() { backSideTransparencyDefined_ = false; }
+    bool IsBackSideTransparencyDefined() const { return backSideTransparency_.IsDefined(); }
+    void UndefineBackSideTransparency() { backSideTransparency_.Undefine(); }
 
     // Colours by the named grid: the grid (defined), the colour-map parameters, then the grid
     // scheme's name.
@@ -116,10 +117,8 @@ private:
     void ApplySettings(Veltrane::SolidSurface& surface) const;
 
     bool transparent_ = false;
-    bool wireMeshDefined_ = false;
-    bool wireMesh_ = false;
-    bool probeRadiusDefined_ = false;
-    double probeRadius_ = 1.4;
+    detail::Defined<bool> wireMesh_{false};
+    detail::Defined<double> probeRadius_{1.4};
     CString grid_;
     bool gridDefined_ = false;
     CStringArray gridList_;
@@ -130,16 +129,11 @@ private:
     bool displayStyleValid_ = true;
     bool probeRadiusValid_ = true;
     float transparencyLevel_ = 0.5f;
-    bool backSideColorEnabled_ = false;
-    Common::Color backSideColor_ = Common::Color::LightGrey();
-    bool backSideColorEnabledDefined_ = false;
-    bool backSideColorDefined_ = false;
-    bool displayLegend_ = false;
-    bool displayLegendDefined_ = false;
-    bool backSideTransparencyEnabledDefined_ = false;
-    bool backSideTransparencyDefined_ = false;
-    bool backSideTransparencyEnabled_ = false;
-    float backSideTransparency_ = 0.0f;
+    detail::Defined<bool> backSideColorEnabled_{false};
+    detail::Defined<Common::Color> backSideColor_{Common::Color::LightGrey()};
+    detail::Defined<bool> displayLegend_{false};
+    detail::Defined<bool> backSideTransparencyEnabled_{false};
+    detail::Defined<float> backSideTransparency_{0.0f};
 };
 
 } // namespace Veltrane_Commands

@@ -1,6 +1,6 @@
 #pragma once
 // Colouring by a volume grid, shared by the isosurface and surface display styles and the
-// surface command, and the agreement of one setting over many objects.
+// surface command.
 #include "platform/graphics/ColorMap.h"
 #include "platform/mfc/CString.h"
 
@@ -32,17 +32,5 @@ bool PrepareColorMap(const Veltrane::Object* root, const CString& gridName, bool
 void AttachScheme(Veltrane::SolidSurface& surface, const Veltrane::ColorMapParameters& parameters, const CString& gridName);
 
 } // namespace GridColoring
-
-// A value read from the first object, and whether every later object agreed.
-template <class T>
-struct SharedValue {
-    T value{};
-    bool shared = false;
-    void Start(const T& v) { value = v, shared = true; }
-    void Meet(const T& v)
-    {
-        if (!(value == v)) shared = false;  // an unordered value never agrees
-    }
-};
 
 } // namespace Veltrane_Commands

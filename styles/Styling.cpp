@@ -1,6 +1,8 @@
 #include "styles/Styling.h"
 
+#include "framework/detail/SharedValue.h"
 #include "platform/model/core/Collections.h"
+#include "platform/model/molecules/AtomStyles.h"
 #include "platform/model/molecules/Molecule.h"
 #include "platform/model/surfaces/SolidSurface.h"
 
@@ -9,33 +11,9 @@ using Veltrane::Atom;
 namespace Veltrane_Commands {
 namespace Styling {
 
-int FixAtomDisplayStyleShowBondOrder(int style)
-{
-    switch (style) {
-    case Atom::StyleLineSingle: return Atom::StyleLine;
-    case Atom::StyleStickSingle: return Atom::StyleStick;
-    case Atom::StyleBallAndStickSingle: return Atom::StyleBallAndStick;
-    case Atom::StyleScaledBallAndStickSingle: return Atom::StyleScaledBallAndStick;
-    default: return style;
-    }
-}
-
-int FixAtomDisplayStyleHideBondOrder(int style)
-{
-    switch (style) {
-    case Atom::StyleLine: return Atom::StyleLineSingle;
-    case Atom::StyleStick: return Atom::StyleStickSingle;
-    case Atom::StyleBallAndStick: return Atom::StyleBallAndStickSingle;
-    case Atom::StyleScaledBallAndStick: return Atom::StyleScaledBallAndStickSingle;
-    default: return style;
-    }
-}
-
-bool CheckAtomDisplayStyleShowBondOrder(int style)
-{
-    return style != Atom::StyleLineSingle && style != Atom::StyleStickSingle &&
-           style != Atom::StyleBallAndStickSingle && style != Atom::StyleScaledBallAndStickSingle;
-}
+int FixAtomDisplayStyleShowBondOrder(int style) { return Veltrane::AtomStyles::ShowBondOrder(style); }
+int FixAtomDisplayStyleHideBondOrder(int style) { return Veltrane::AtomStyles::HideBondOrder(style); }
+bool CheckAtomDisplayStyleShowBondOrder(int style) { return Veltrane::AtomStyles::ShowsBondOrder(style); }
 
 namespace {
 
@@ -45,21 +23,16 @@ template <class Value, class Get>
 bool IsCommon(const Veltrane::BaseCollection& objects, uint16_t requiredType, Value& value, Get get)
 {
     value = Value();
-    const int n = objects.GetSize();
-    if (n == 0) return false;
-    Value first = Value();
-    for (int i = 0; i < n; ++i) {
+    detail::SharedValue<Value> common;
+    for (int i = 0, n = objects.GetSize(); i < n; ++i) {
         const Veltrane::Object* object = objects.GetAt(i);
         if (!object || (requiredType && !object->IsA(requiredType))) return false;
-        const Value v = get(*object);
-        if (i == 0) first = v;
-        else if (!(v == first)) return false;
+        common.Take(get(*object));
+        if (!common.shared) return false;
     }
-    value = first;
-    return true;
+    if (common.shared) value = common.value;
+    return common.shared;
 }
-
-const Atom& AsAtom(const Veltrane::Object& object) { return static_cast<const Atom&>(object); }
 
 } // namespace
 
@@ -76,17 +49,20 @@ bool IsAtomStyleDefined(const Veltrane::BaseCollection& objects, int& style)
 
 bool IsAtomBallSizeDefined(const Veltrane::BaseCollection& objects, float& value)
 {
-    return IsCommon(objects, Atom::classType, value, [](const Veltrane::Object& o) { return AsAtom(o).GetBallSize(); });
+    return IsCommon(objects, Atom::classType, value,
+                    [](const Veltrane::Object& o) { return Veltrane::ModelCast<Atom>(&o)->GetBallSize(); });
 }
 
 bool IsAtomCPKScaleDefined(const Veltrane::BaseCollection& objects, float& value)
 {
-    return IsCommon(objects, Atom::classType, value, [](const Veltrane::Object& o) { return AsAtom(o).GetCPKScale(); });
+    return IsCommon(objects, Atom::classType, value,
+                    [](const Veltrane::Object& o) { return Veltrane::ModelCast<Atom>(&o)->GetCPKScale(); });
 }
 
 bool IsAtomStickRadiusDefined(const Veltrane::BaseCollection& objects, float& value)
 {
-    return IsCommon(objects, Atom::classType, value, [](const Veltrane::Object& o) { return AsAtom(o).GetStickRadius(); });
+    return IsCommon(objects, Atom::classType, value,
+                    [](const Veltrane::Object& o) { return Veltrane::ModelCast<Atom>(&o)->GetStickRadius(); });
 }
 
 bool IsSurfaceDisplayAsWireMeshDefined(const Veltrane::BaseCollection& objects, bool& flag)

@@ -6,6 +6,8 @@
 #include "platform/model/core/Filters.h"
 #include "platform/model/core/Object.h"
 #include "selection/CmdFiltered.h"
+#include "selection/CmdSelect.h"
+#include "selection/CmdShowOffline.h"
 
 namespace VhostAdapters {
 
@@ -46,6 +48,36 @@ Veltrane::Command* VisibleFiltered(const char* text)
     if (!reader.Keyword<bool>({{"show", true}, {"hide", false}}, show)) return nullptr;
     auto command = std::make_unique<Veltrane_Commands::CmdVisibleFiltered>(show);
     return ReadTypeAndLabel(reader, *command) ? command.release() : nullptr;
+}
+
+// SelectOfflineObjects true|false
+Veltrane::Command* ReadSelectOfflineObjects(const char* text)
+{
+    Veltrane_Commands::detail::TextReader reader(text);
+    bool select = true;
+    if (!reader.Boolean(select) || !reader.AtEnd()) return nullptr;
+    return new Veltrane_Commands::CmdSelectOfflineObjects(select);
+}
+
+// SelectOfflineParents
+Veltrane::Command* ReadSelectOfflineParents(const char* text)
+{
+    return Veltrane_Commands::detail::TextReader(text).AtEnd() ? new Veltrane_Commands::CmdSelectOfflineParents()
+                                                               : nullptr;
+}
+
+// ShowMixedObjects show|all|only
+Veltrane::Command* ReadShowMixedObjects(const char* text)
+{
+    using Veltrane_Commands::CmdShowMixedObjects;
+    Veltrane_Commands::detail::TextReader reader(text);
+    CmdShowMixedObjects::CommandType type = CmdShowMixedObjects::Show;
+    if (!reader.Keyword<CmdShowMixedObjects::CommandType>(
+            {{"show", CmdShowMixedObjects::Show}, {"all", CmdShowMixedObjects::ShowAll}, {"only", CmdShowMixedObjects::ShowOnly}},
+            type) ||
+        !reader.AtEnd())
+        return nullptr;
+    return new CmdShowMixedObjects(type);
 }
 
 } // namespace VhostAdapters

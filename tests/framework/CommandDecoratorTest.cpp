@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "framework/CmdNull.h"
@@ -133,6 +134,37 @@ TEST(CommandDecorator, BracketsEachRunOnce)
     EXPECT_EQ(decorator.ends, 3);
     EXPECT_EQ(log.revertCalls, 1);
     EXPECT_EQ(log.doCalls, 2);
+}
+
+// Throws from Execute once, then runs normally.
+class ThrowOnceCommand : public Command {
+public:
+    bool thrown = false;
+    Command* Copy() const override { return new ThrowOnceCommand(*this); }
+    bool Execute(ChemDoc* doc) override
+    {
+        if (!thrown) {
+            thrown = true;
+            throw std::runtime_error("run failed");
+        }
+        return Do(doc);
+    }
+    bool Do(ChemDoc*) override { return true; }
+    CString GetName() const override { return "Throw once"; }
+};
+
+TEST(CommandDecorator, AnExceptionFromARunLeavesLaterRunsBracketed)
+{
+    ChemDoc doc;
+    ThrowOnceCommand command;
+    CountingDecorator decorator(&command);
+    EXPECT_THROW(decorator.Execute(&doc), std::runtime_error);
+    EXPECT_EQ(decorator.begins, 1);
+    EXPECT_EQ(decorator.ends, 0);
+    // The run that threw is over: Do is bracketed again.
+    EXPECT_TRUE(decorator.Do(&doc));
+    EXPECT_EQ(decorator.begins, 2);
+    EXPECT_EQ(decorator.ends, 1);
 }
 
 TEST(CommandDecorator, EndCommandSeesTheRunsResult)

@@ -409,7 +409,7 @@ void TreeNode::Detach()
 
 bool TreeNode::IsValidParent(const TreeNode* parent) const
 {
-    if (!parent || parent == this) return false;
+    if (!parent || parent == this || parent->IsA(ClassTypes::Bond)) return false;   // a bond holds nothing
     return !parent->HasAncestor(this);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -206,6 +207,10 @@ public:
     // erase per node). Nodes under another listed node go with it; tree roots and nulls are
     // skipped. Defined in TreeEditing.cpp.
     static void DeleteSubtrees(const std::vector<TreeNode*>& nodes);
+    // Moves each node (with its subtree) to the end of its new parent's children, in list order,
+    // compacting every parent it leaves once; moves that IsValidParent refuses are skipped.
+    // Returns how many moved. Defined in TreeEditing.cpp.
+    static int MoveNodes(const std::vector<std::pair<TreeNode*, TreeNode*>>& moves);
     int GetNumDescendents(uint16_t type) const;
     // Strictly above: a node is not its own ancestor.
     bool HasAncestor(uint16_t type) const;

@@ -1,6 +1,8 @@
 // Deleting many subtrees at once.
 #include <algorithm>
+#include <utility>
 
+#include "platform/model/core/Iterators.h"
 #include "platform/model/core/Object.h"
 #include "platform/model/core/TreeRoot.h"
 #include "platform/model/molecules/Molecule.h"
@@ -10,6 +12,8 @@ namespace Veltrane {
 namespace {
 // Set on every node that DeleteSubtrees is about to delete; such a node never survives the call.
 constexpr uint8_t kDoomed = 0x80;
+// Set on a node while MoveNodes takes it from its parent.
+constexpr uint8_t kMoving = 0x40;
 } // namespace
 
 void TreeNode::DeleteSubtrees(const std::vector<TreeNode*>& nodes)
@@ -94,6 +98,56 @@ void TreeNode::DeleteSubtrees(const std::vector<TreeNode*>& nodes)
             d.node = nullptr;
         }
     for (const Doomed& d : doomed) delete d.node;
+}
+
+int TreeNode::MoveNodes(const std::vector<std::pair<TreeNode*, TreeNode*>>& moves)
+{
+    struct Move {
+        TreeNode* node;
+        TreeNode* parent;
+        TreeRoot* from;
+    };
+    std::vector<Move> valid;
+    valid.reserve(moves.size());
+    for (const auto& [node, parent] : moves) {
+        if (!node || node->IsA(ClassTypes::TreeRoot) || (node->stateFlags_ & kMoving) || !node->IsValidParent(parent)) continue;
+        node->stateFlags_ |= kMoving;
+        valid.push_back({node, parent, node->GetRoot()});
+    }
+    if (valid.empty()) return 0;
+    std::vector<TreeNode*> sources;
+    sources.reserve(valid.size());
+    for (const Move& m : valid)
+        if (m.node->parent_) sources.push_back(m.node->parent_);
+    std::sort(sources.begin(), sources.end());
+    sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
+    for (TreeNode* source : sources) {
+        auto& kids = source->children_;
+        const auto first = std::find_if(kids.begin(), kids.end(), [](const TreeNode* c) { return c->stateFlags_ & kMoving; });
+        const size_t from = size_t(first - kids.begin());
+        kids.erase(std::remove_if(first, kids.end(), [](const TreeNode* c) { return c->stateFlags_ & kMoving; }), kids.end());
+        source->RenumberChildren(from);
+    }
+    for (const Move& m : valid) {
+        TreeNode* node = m.node;
+        node->stateFlags_ &= uint8_t(~kMoving);
+        node->parent_ = m.parent;
+        node->indexInParent_ = int(m.parent->children_.size());
+        m.parent->children_.push_back(node);
+        TreeRoot* to = m.parent->GetRoot();
+        if (to == m.from) continue;
+        auto reRegister = [&](TreeNode* n) {
+            if (m.from) m.from->Unregister(n);
+            if (to) to->Register(n);
+        };
+        reRegister(node);
+        ForEachNodeBelow(node, [&](TreeNode* n) {
+            reRegister(n);
+            return true;
+        });
+    }
+    valid.front().node->SetStateFlags(0, true);   // moves the change generation on
+    return int(valid.size());
 }
 
 } // namespace Veltrane

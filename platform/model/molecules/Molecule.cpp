@@ -4,6 +4,7 @@
 
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/TreeRoot.h"
+#include "platform/model/molecules/AtomStyles.h"
 
 namespace Veltrane {
 
@@ -41,6 +42,8 @@ Bond* Bondable::FindBond(const Bondable* other) const
 // MakeBond lives with the other structure-editing operations in StructureEditing.cpp.
 
 // ---------------------------------------------------------------- Atom
+
+bool Atom::GetShowBondOrder() const { return AtomStyles::ShowsBondOrder(GetDisplayStyle()); }
 
 Atom::Atom(TreeNode* parent, int atomicNumber)
     : Bondable(parent), cpkScale_(g_cpkScaleDefault), ballSize_(g_ballSizeDefault),

@@ -85,13 +85,8 @@ public:
         StyleScaledBallAndStick = 9,
         StyleScaledBallAndStickSingle = 10,
     };
-    // Bond-order display, as the style says: false for the "Single" styles.
-    bool GetShowBondOrder() const
-    {
-        const int s = GetDisplayStyle();
-        return s != StyleLineSingle && s != StyleStickSingle && s != StyleBallAndStickSingle &&
-               s != StyleScaledBallAndStickSingle;
-    }
+    // Bond-order display, as the style says: false for the "Single" styles (see AtomStyles.h).
+    bool GetShowBondOrder() const;
 
     explicit Atom(TreeNode* parent = nullptr, int atomicNumber = 6);
 

@@ -23,13 +23,6 @@ int CountResiduesOfChains(const TreeNode* sequence, uint16_t chainType, uint16_t
     return count;
 }
 
-const TreeNode* MoleculeOf(const TreeNode* node)
-{
-    for (const TreeNode* n = node; n; n = n->GetParent())
-        if (n->IsA(ClassTypes::Molecule)) return n;
-    return nullptr;
-}
-
 } // namespace
 
 int ProteinSequence::GetNumberOfResidues() const
@@ -70,14 +63,8 @@ void Update(Object* object, bool removeEmpty)
     for (NamedCollection* group : Descendants<NamedCollection>(top)) groups.push_back(group);
     std::vector<TreeNode*> emptied;
     for (NamedCollection* group : groups) {
-        const TreeNode* home = MoleculeOf(group);
-        OrdCollection members;
-        group->GetMembers(members);
         OrdCollection kept;
-        for (Object* member : members) {
-            const auto* node = ModelCast<TreeNode>(member);
-            if (node && (!home || node == home || node->HasAncestor(home))) kept.Add(member);
-        }
+        group->GetMembers(kept);
         if (kept.GetSize() != group->GetNumMembersHeld()) {
             group->RemoveAll();
             group->Add(kept);

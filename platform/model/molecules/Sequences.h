@@ -48,8 +48,8 @@ extern const char* const ProteinGroupsLabel;
 bool IsStandardGroup(const CString& label);
 // The molecule's "Protein Groups" assembly; created under the molecule when missing and asked.
 GeneralAssembly* FindProteinGroupAssembly(Molecule* molecule, bool create);
-// Drops the members of the object's groups (those under it) that are gone or no longer lie
-// under the group's molecule, and, with `removeEmpty`, the groups left empty.
+// Drops the references of the object's groups (those under it) to objects that are gone, and,
+// with `removeEmpty`, the groups left empty.
 void Update(Object* object, bool removeEmpty);
 
 } // namespace NamedCollections

@@ -1,0 +1,134 @@
+// Deleting half the atoms of synthetic systems of 10^4 to 10^6 atoms, and taking a molecule
+// offline and back, each against a floor.
+//
+// Delete: every run is a first run on a freshly built system (deleting cannot be repeated on the
+// same objects), with every other atom selected. Two layouts: molecules of 100 atoms, and one
+// molecule holding every atom (all deletions from one parent: a per-child erase would be
+// quadratic there). Floor: a bare erase-remove over packed arrays of the same atoms and bonds.
+//
+// Offline: a molecule of N atoms stored and loaded back, against building the same molecule with
+// the fixture builder.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "document/CmdDelete.h"
+#include "fixtures/Fixtures.h"
+#include "platform/common/Vector.h"
+#include "platform/database/OfflineObjects.h"
+#include "platform/database/OfflineTransfer.h"
+#include "platform/model/core/Iterators.h"
+
+using namespace Veltrane;
+using namespace Veltrane_Commands;
+
+namespace {
+
+void SelectEveryOtherAtom(ChemDoc& doc)
+{
+    bool take = true;
+    for (Atom* a : Descendants<Atom>(doc.GetTreeRoot())) {
+        if (take) a->Select(false);
+        take = !take;
+    }
+}
+
+void DeleteHalf(benchmark::State& state, int atomsPerMolecule)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<ChemDoc>();
+        Fixtures::AddSyntheticSystem(*doc, n, atomsPerMolecule > 0 ? atomsPerMolecule : n);
+        SelectEveryOtherAtom(*doc);
+        CmdDelete command;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(command.Do(doc.get()));
+        state.PauseTiming();
+        if (doc->GetTreeRoot()->GetObjectCount(ClassTypes::Atom) != n - (n + 1) / 2) state.SkipWithError("wrong count");
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_CmdDeleteHalf(benchmark::State& state) { DeleteHalf(state, 100); }
+void BM_CmdDeleteHalfOneParent(benchmark::State& state) { DeleteHalf(state, 0); }
+
+// The same atoms and bonds as packed arrays: position, element, parent; bond ends.
+struct PackedAtom {
+    double x, y, z;
+    int element;
+    int parent;
+    bool selected;
+};
+struct PackedBond {
+    int first, second;
+};
+
+void BM_BareEraseRemoveHalf(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<PackedAtom> atoms(static_cast<size_t>(n));
+        std::vector<PackedBond> bonds;
+        bonds.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            atoms[size_t(i)] = {1.5 * i, 0.0, 0.0, 6, i / 100, i % 2 == 0};
+            if (i % 100 != 0) bonds.push_back({i - 1, i});
+        }
+        state.ResumeTiming();
+        // Bonds with a deleted end go, then the deleted atoms.
+        bonds.erase(std::remove_if(bonds.begin(), bonds.end(),
+                                   [&](const PackedBond& b) {
+                                       return atoms[size_t(b.first)].selected || atoms[size_t(b.second)].selected;
+                                   }),
+                    bonds.end());
+        atoms.erase(std::remove_if(atoms.begin(), atoms.end(), [](const PackedAtom& a) { return a.selected; }), atoms.end());
+        benchmark::DoNotOptimize(atoms.data());
+        benchmark::DoNotOptimize(bonds.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_OfflineAndInstantiate(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    ChemDoc doc;
+    Fixtures::AddSyntheticSystem(doc, n, n);
+    TreeNode* molecule = doc.GetTreeRoot()->GetChild(0);
+    for (auto _ : state) {
+        if (!OfflineObject(molecule)) state.SkipWithError("offline failed");
+        Common::StdVector<Ostrel::ObjectId> ids;
+        GetOfflineObjectIds(doc.GetTreeRootId(), ids);
+        molecule = InstantiateOfflineObject(ids.GetAt(0));
+        if (!molecule) state.SkipWithError("instantiate failed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The reference for the round trip: building the same molecule with the fixture builder.
+void BM_BuildMoleculeWithFixture(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    ChemDoc doc;
+    for (auto _ : state) {
+        Fixtures::AddSyntheticSystem(doc, n, n);
+        state.PauseTiming();
+        TreeNode::DeleteSubtrees({doc.GetTreeRoot()->GetChild(0)});
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_CmdDeleteHalf)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CmdDeleteHalfOneParent)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareEraseRemoveHalf)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OfflineAndInstantiate)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMoleculeWithFixture)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "document/CmdInsert.h"
+#include "fixtures/Fixtures.h"
+#include "platform/model/annotation/Labels.h"
+
+using namespace Veltrane;
+using namespace Veltrane_Commands;
+
+namespace {
+
+TEST(CmdInsertObject, InsertsTheNodeThenItsSpareCopy)
+{
+    ChemDoc doc;
+    ChemDoc scratch;
+    Molecule* built = Fixtures::AddEthanol(scratch);
+    built->SetParent(nullptr);   // detached: the caller owns it
+    doc.SetViewSize(99.0);
+    CmdInsertMolecule cmd(OIV(doc.GetTreeRoot()), built);
+    EXPECT_EQ(cmd.GetName(), "Insert Molecule");
+    ASSERT_TRUE(doc.ApplyCommand(cmd));
+    EXPECT_EQ(built->GetParent(), doc.GetTreeRoot());
+    EXPECT_NE(doc.GetViewSize(), 99.0);   // into the empty root: the view was fitted
+    // Again: the spare copy goes in as a second instance, without fitting.
+    doc.SetViewSize(99.0);
+    ASSERT_TRUE(cmd.Do(&doc));
+    EXPECT_EQ(doc.GetTreeRoot()->GetObjectCount(ClassTypes::Molecule), 2);
+    EXPECT_EQ(doc.GetTreeRoot()->GetObjectCount(ClassTypes::Atom), 18);
+    EXPECT_EQ(doc.GetViewSize(), 99.0);
+    // A node already under its parent, and a vanished parent, are refused.
+    auto* atom = new Atom3d(built, 6);
+    CmdInsertObject placed(OIV(built), atom);
+    EXPECT_FALSE(placed.Do(&doc));
+    CmdInsertObject none(OIV(), nullptr);
+    EXPECT_FALSE(none.Do(&doc));
+    EXPECT_EQ(none.GetName(), "Insert Object");
+}
+
+TEST(CmdInsertMoleculeData, EmptyDocumentTakesOverTheViewAndCursorsAreNotDoubled)
+{
+    auto* source = new ChemDoc;
+    Fixtures::AddWater(*source);
+    Geometry::Matrix4x4 m;
+    m.SetTranslation(Geometry::Point3d(1, 2, 3));
+    source->SetMatrix(m);
+    source->SetViewSize(42.0);
+    auto* pointer = new PointCursor();
+    pointer->SetPointer3dRole();
+    pointer->SetParent(source->GetTreeRoot());
+
+    ChemDoc doc;
+    auto* own = new PointCursor();
+    own->SetPointer3dRole();
+    own->SetParent(doc.GetTreeRoot());
+    // The document holds only its cursor: not empty, so the view stays unless adopted.
+    CmdInsertMoleculeData keep(*source, false, false, false);
+    ASSERT_TRUE(doc.ApplyCommand(keep));
+    EXPECT_EQ(keep.GetUpdateHint(), 0x1u);
+    EXPECT_NE(doc.GetViewSize(), 42.0);
+    EXPECT_EQ(doc.GetTreeRoot()->GetObjectCount(ClassTypes::PointCursor), 1);
+    EXPECT_EQ(doc.GetTreeRoot()->GetChild(0), own);
+
+    ChemDoc empty;
+    CmdInsertMoleculeData take(source, false, false, false);
+    ASSERT_TRUE(empty.ApplyCommand(take));
+    EXPECT_EQ(take.GetUpdateHint(), 0x7u);
+    EXPECT_EQ(empty.GetViewSize(), 42.0);
+    EXPECT_EQ(empty.GetTreeRoot()->GetObjectCount(ClassTypes::Atom), 3);
+    EXPECT_FALSE(take.Do(&empty));   // the document was taken by the first run
+    EXPECT_FALSE(CmdInsertMoleculeData().Do(&empty));
+}
+
+} // namespace
