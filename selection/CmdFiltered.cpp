@@ -109,12 +109,15 @@ bool PassesAll(const std::vector<Filter*>& filters, const Object* object)
 
 void SetSelected(Object* object, bool select)
 {
-    if (NamedCollection* group = ModelCast<NamedCollection>(object)) {
+    const uint16_t type = object->GetClassType();
+    if (Veltrane::ClassRegistry::IsDerived(type, ClassTypes::NamedCollection)) {
+        auto* group = static_cast<NamedCollection*>(object);
         if (select)
             group->SelectObject(false);
         else
             group->UnSelectObject(false);
-    } else if (TreeNode* node = ModelCast<TreeNode>(object)) {
+    } else if (Veltrane::ClassRegistry::IsDerived(type, ClassTypes::TreeNode)) {
+        auto* node = static_cast<TreeNode*>(object);
         if (select)
             node->Select(false);
         else
@@ -196,13 +199,17 @@ void CmdFiltered::RemoveHiddenMolecules(OrdCollection& collection) const
     collection = kept;
 }
 
-void CmdFiltered::CollectPassing(const TreeRoot* root, std::vector<TreeNode*>& out) const
+void CmdFiltered::CollectPassing(const TreeRoot* root, std::vector<TreeNode*>& out, bool* anyContents) const
 {
     if (!root) return;
+    bool contents = false;
     Veltrane::ForEachNodeBelow(root, [&](TreeNode* n) {
-        if (PassesAll(filters_, n)) out.push_back(n);
+        if (!PassesAll(filters_, n)) return true;
+        out.push_back(n);
+        contents = contents || !n->GetChildren().empty() || n->IsA(ClassTypes::NamedCollection);
         return true;
     });
+    if (anyContents) *anyContents = contents;
 }
 
 // ---------------------------------------------------------------- CmdSelectFiltered
@@ -231,7 +238,8 @@ void CmdSelectFiltered::GetFilteredObjects(TreeRoot* root, Veltrane::BaseCollect
 {
     if (!root) return;
     std::vector<TreeNode*> hits;
-    CollectPassing(root, hits);
+    bool anyContents = false;
+    CollectPassing(root, hits, &anyContents);
 
     // The contents of the hits; most hits (atoms) have none, and then nothing is hashed.
     std::vector<TreeNode*> expansion;
@@ -245,7 +253,8 @@ void CmdSelectFiltered::GetFilteredObjects(TreeRoot* root, Veltrane::BaseCollect
             return true;
         });
     };
-    for (TreeNode* hit : hits) {
+    for (size_t i = 0; anyContents && i < hits.size(); ++i) {
+        TreeNode* hit = hits[i];
         if (const NamedCollection* group = ModelCast<NamedCollection>(hit)) {
             OrdCollection members;
             group->GetMembers(members);

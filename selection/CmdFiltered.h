@@ -41,8 +41,10 @@ protected:
     const std::vector<Veltrane::Filter*>& GetFilters() const { return filters_; }
     // Drops the members in hidden molecules, unless hidden molecules are included.
     void RemoveHiddenMolecules(Veltrane::OrdCollection& collection) const;
-    // Every descendant of the root that passes all filters, in tree order.
-    void CollectPassing(const Veltrane::TreeRoot* root, std::vector<Veltrane::TreeNode*>& out) const;
+    // Every descendant of the root that passes all filters, in tree order; `anyContents`, when
+    // given, tells whether any of them has children or is a named group.
+    void CollectPassing(const Veltrane::TreeRoot* root, std::vector<Veltrane::TreeNode*>& out,
+                        bool* anyContents = nullptr) const;
     void CopyFilters(const CmdFiltered& other);
     void DeleteFilters();
 

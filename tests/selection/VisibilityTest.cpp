@@ -421,3 +421,37 @@ TEST_F(VisibilityFixture, InvertVisibility)
     EXPECT_FALSE(waterO->IsVisible());
     EXPECT_FALSE(FindAtom(peptide, "N")->IsVisible());
 }
+
+// A molecule under a hidden container: showing it reveals the hidden ancestors as nodes (up to
+// the root), hiding reveals nothing. Atoms of hidden molecules are not applicable and do not count
+// as visible for Hide All.
+TEST_F(VisibilityFixture, MoleculesUnderHiddenAncestorsAndHiddenMolecules)
+{
+    auto* group = new TreeNode(root);
+    auto* inner = new TreeNode(group);
+    water->SetParent(inner);
+    group->SetInvisible(true);
+    OrdCollection objects;
+    objects.Add(water);
+    CmdShowObjects show(objects, false);
+    ASSERT_TRUE(doc.ApplyCommand(show));
+    EXPECT_TRUE(AllVisible(water, true));
+    EXPECT_TRUE(inner->IsVisible());
+    EXPECT_TRUE(group->IsVisible());
+    CmdHideObjects hide(objects, false);
+    ASSERT_TRUE(doc.ApplyCommand(hide));
+    EXPECT_TRUE(AllVisible(water, false));
+    EXPECT_TRUE(inner->IsVisible());
+
+    peptide->SetInvisible(false);   // the molecule node only: its atoms stay shown
+    root->UnSelect(true);
+    OrdCollection applicable;
+    root->GetApplicableObjects(applicable, ClassTypes::Atom, false, 0);
+    EXPECT_TRUE(applicable.IsEmpty());
+    CmdHideAll hideAll;
+    EXPECT_TRUE(hideAll.IsSuitable(&doc));   // the two empty nodes above the water are shown
+    inner->SetInvisible(false);
+    group->SetInvisible(false);
+    EXPECT_FALSE(hideAll.IsSuitable(&doc));
+    EXPECT_TRUE(CmdShowAll().IsSuitable(&doc));
+}

@@ -9,12 +9,7 @@ namespace Veltrane {
 bool VisibleEnumerator::Enumerate(Object* object, void*)
 {
     TreeNode* node = ModelCast<TreeNode>(object);
-    if (!node || node->IsVisibilityLocked() || node->IsVisible() == show_) return true;
-    if (show_)
-        node->SetVisible(false);
-    else
-        node->SetInvisible(false);
-    ++changed_;
+    if (node) changed_ += node->SetVisibilityUnlocked(show_, false);
     return true;
 }
 

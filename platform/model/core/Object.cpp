@@ -522,6 +522,22 @@ void TreeNode::SetInvisible(bool subtree)
     });
 }
 
+int TreeNode::SetVisibilityUnlocked(bool show, bool subtree)
+{
+    const int16_t hidden = show ? 0 : 1;
+    int changed = 0;
+    auto apply = [&](TreeNode* n) {
+        if (n->visibilityLocked_ || n->hiddenCount_ == hidden) return true;
+        n->hiddenCount_ = hidden;
+        ++changed;
+        return true;
+    };
+    apply(this);
+    if (subtree) ForEachNodeBelow(this, apply);
+    if (changed) ++g_changeGeneration;
+    return changed;
+}
+
 void TreeNode::LockVisibility(bool, bool subtree)
 {
     visibilityLocked_ = true;

@@ -235,6 +235,9 @@ public:
     void SetVisible(bool subtree = true);
     void SetInvisible(bool subtree = true);
     bool IsVisible() const { return hiddenCount_ < 1; }
+    // Shows or hides the node (with its subtree when asked), leaving visibility-locked nodes as
+    // they are; returns how many nodes changed.
+    int SetVisibilityUnlocked(bool show, bool subtree);
     bool IsVisibilityLocked() const { return visibilityLocked_; }
     // The second flag extends the lock (or unlock) to the whole subtree; the first is accepted
     // and has no effect, so that unlocking reaches whatever locking reached.
