@@ -3,3 +3,8 @@
 #include "coloring/ColorByIndex.h"
 #include "coloring/ColorSchemeLists.h"
 #include "coloring/ColorSchemeNames.h"
+#include "coloring/ColoringState.h"
+#include "coloring/ColorAgreement.h"
+#include "coloring/CmdColorBase.h"
+#include "coloring/CmdColorAtom.h"
+#include "coloring/CmdSetColor.h"

@@ -1,6 +1,7 @@
 #include "platform/model/core/CollectionTools.h"
 
 #include "platform/model/core/Iterators.h"
+#include "platform/model/core/TreeRoot.h"
 #include "platform/model/molecules/Molecule.h"
 
 namespace Veltrane::CollectionTools {
@@ -15,6 +16,11 @@ int CollectMolecules(const Object* object, BaseCollection& out)
         ++added;
     }
     return added;
+}
+
+void CollectApplicableObjects(const TreeRoot* root, uint16_t type, BaseCollection& out, bool flag)
+{
+    if (root) root->GetApplicableObjects(out, type, flag);
 }
 
 } // namespace Veltrane::CollectionTools

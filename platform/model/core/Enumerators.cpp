@@ -1,6 +1,7 @@
 #include "platform/model/core/Enumerators.h"
 
 #include "platform/model/core/Collections.h"
+#include "platform/model/core/Iterators.h"
 #include "platform/model/core/OIV.h"
 #include "platform/model/core/Object.h"
 
@@ -20,6 +21,21 @@ bool SetCollection::Enumerate(Enumerator& enumerator) const
     bool completed = true;
     for (Object* object : std::vector<Object*>(order_)) {
         if (!object || !enumerator.IsValidObject(object)) continue;
+        if (!enumerator.Enumerate(object, nullptr)) {
+            completed = false;
+            break;
+        }
+    }
+    enumerator.Finalize();
+    return completed;
+}
+
+bool DescendentIterator::Enumerate(Enumerator& enumerator)
+{
+    enumerator.Initialize();
+    bool completed = true;
+    for (Object* object = GetNext(); object; object = GetNext()) {
+        if (!enumerator.IsValidObject(object)) continue;
         if (!enumerator.Enumerate(object, nullptr)) {
             completed = false;
             break;

@@ -10,6 +10,8 @@
 
 namespace Veltrane {
 
+class Enumerator;
+
 class Object;
 class TreeNode;
 class BaseCollection;
@@ -23,6 +25,9 @@ public:
     DescendentIterator(const Object* start, const Filter& filter, bool = false, int = 0, Predicate predicate = nullptr);
     Object* GetNext();
     void Reset();
+    // Hands every remaining object to the enumerator until it stops; true when it went through
+    // them all. Defined in Enumerators.cpp.
+    bool Enumerate(Enumerator& enumerator);
 
 private:
     bool Accepts(const TreeNode* node) const;

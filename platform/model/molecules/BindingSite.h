@@ -9,6 +9,18 @@ class BindingSite : public TreeNode {
     VELTRANE_MODEL_CLASS(BindingSite)
 public:
     explicit BindingSite(TreeNode* parent = nullptr) : TreeNode(parent) {}
+
+    // ---- Colouring ----
+    // The number of parts the site's points are coloured in by the partition scheme; -1 for none.
+    int GetColorPartitioning() const { return colorPartitioning_; }
+    void SetColorPartitioning(int parts) { colorPartitioning_ = parts; }
+    // The number of point properties the site's colouring uses; 0 for none.
+    int GetPropertyCount() const { return propertyCount_; }
+    void SetPropertyCount(int count) { propertyCount_ = count; }
+
+private:
+    int colorPartitioning_ = -1;
+    int propertyCount_ = 0;
 };
 
 // One point of a binding site.

@@ -22,7 +22,8 @@ constexpr std::array<uint16_t, ColorSchemeTypes::Count> MakeSchemeParents()
     std::array<uint16_t, T::Count> parents{};
     for (uint16_t t = T::ColorSchemeElement; t < T::Count; ++t) parents[t] = T::ColorScheme;
     const uint16_t colorMapSchemes[] = {T::ColorSchemePartialCharge, T::ColorSchemeIsotropicDisplacement,
-                                        T::ColorMapColorScheme, T::AtomicColorScheme, T::GridColorScheme};
+                                        T::ColorMapColorScheme, T::AtomicColorScheme, T::GridColorScheme,
+                                        T::ColorSchemeHydrophobicity, T::ColorSchemepKa};
     for (uint16_t t : colorMapSchemes) parents[t] = T::ColorMapColorSchemeBase;
     return parents;
 }

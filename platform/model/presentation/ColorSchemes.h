@@ -50,6 +50,10 @@ enum : uint16_t {
     ColorMapColorSchemeBase, ColorSchemePartialCharge, ColorSchemeIsotropicDisplacement,
     ColorMapColorScheme, AtomicColorScheme, GridColorScheme,
     SecondaryColorScheme,  // SecondaryStructure.h
+    // ResidueColorSchemes.h
+    ColorSchemeHydrophobicity, ColorSchemeResidue, ColorSchemepKa, ColorSchemeCAlpha, ColorSchemeNCTerm,
+    ColorSchemeAminoAcidChain, ColorSchemeNucleicAcid, ColorSchemeBaseType,
+    ColorSchemePartition, ColorSchemePoints, ColorSchemeSite,
     Count
 };
 // Whether `type` is `ancestor` or derives from it. A type outside the table is itself, and
