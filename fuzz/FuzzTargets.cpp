@@ -68,6 +68,7 @@ void Initialize()
 {
     Veltrane::Importer::SetEmbeddingSeconds(1.0);
     Veltrane::Importer::SetEmbeddingAttempts(20);
+    Veltrane::Importer::SetEmbeddingAtomLimit(150);
 }
 
 void ReadStructure(const char* format, const uint8_t* data, size_t size)

@@ -2,6 +2,11 @@
 
 #include "framework/detail/CommandSupport.h"
 #include "labels/Pointer3dUtils.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/annotation/Labels.h"
@@ -22,11 +27,42 @@ using Veltrane::TreeRoot;
 
 namespace {
 
-// Splits "X Y Z text" into the point and the text after it.
+constexpr double kMaxCoordinate = 1e6;
+
+// Whether the text starts with three words written as numbers, as strtod reads them (so also
+// "nan", "inf" and numbers out of range).
+bool StartsWithThreeNumbers(const char* text)
+{
+    const char* p = text;
+    for (int word = 0; word < 3; ++word) {
+        while (*p == ' ' || *p == '\t') ++p;
+        const char* end = p;
+        while (*end && *end != ' ' && *end != '\t' && *end != '\r' && *end != '\n') ++end;
+        if (end == p) return false;
+        const std::string token(p, end);
+        char* parsed = nullptr;
+        std::strtod(token.c_str(), &parsed);
+        if (parsed != token.c_str() + token.size()) return false;
+        p = end;
+    }
+    return true;
+}
+
+// Splits "X Y Z text" into the point and the text after it; a text that does not start with a
+// point is all text, at the origin. Three numbers that are no finite point (NaN, infinite, out
+// of range) give a point that is not a number, which no command takes.
 void ParsePointAndText(const char* input, Point3d& point, CString& text)
 {
-    text = CString(input);
-    point = Veltrane::StringUtils::ParsePoint(text, ' ');
+    text = CString(input ? input : "");
+    bool ok = false;
+    point = Veltrane::StringUtils::ParsePoint(text, ' ', &ok);
+    if (!ok && StartsWithThreeNumbers(text)) point = Point3d(NAN, NAN, NAN);
+}
+
+// A position a label can take: finite coordinates within 1e6 A.
+bool IsPlaceable(const Point3d& p)
+{
+    return std::fabs(p.x) <= kMaxCoordinate && std::fabs(p.y) <= kMaxCoordinate && std::fabs(p.z) <= kMaxCoordinate;
 }
 
 // The new annotation becomes the only selected object.
@@ -80,7 +116,7 @@ Command::UpdateHint CmdAnnotation3d::GetUpdateHint() const
 
 bool CmdAnnotation3d::IsSuitable(const ChemDoc*) const
 {
-    return true;
+    return IsPlaceable(position_);
 }
 
 Command* CmdAnnotation3d::Copy() const
@@ -91,7 +127,7 @@ Command* CmdAnnotation3d::Copy() const
 bool CmdAnnotation3d::Do(ChemDoc* doc)
 {
     TreeRoot* root = detail::RootOf(doc);
-    if (!root) return false;
+    if (!root || !IsPlaceable(position_)) return false;
     Object* parent = parent_.IsValid(root) ? parent_.GetObjectA(root) : root;
     Annotation3d* label = Annotation3d::Create(parent, text_, color_, font_, position_);
     if (!label) return false;
@@ -126,7 +162,7 @@ Command::UpdateHint CmdAnnotation::GetUpdateHint() const
 
 bool CmdAnnotation::IsSuitable(const ChemDoc*) const
 {
-    return true;
+    return IsPlaceable(position_);
 }
 
 Command* CmdAnnotation::Copy() const
@@ -137,7 +173,7 @@ Command* CmdAnnotation::Copy() const
 bool CmdAnnotation::Do(ChemDoc* doc)
 {
     TreeRoot* root = detail::RootOf(doc);
-    if (!root) return false;
+    if (!root || !IsPlaceable(position_)) return false;
     Veltrane::ScreenAnnotation* annotation = Veltrane::ScreenAnnotation::Create(root, text_, position_);
     if (!annotation) return false;
     SelectOnly(root, annotation);

@@ -30,7 +30,9 @@ public:
     CmdAnnotation3d& operator=(const CmdAnnotation3d& other);
 
     // "X Y Z text": the point from the front of the text, the rest is the label text (a text
-    // without a readable point gives the origin and keeps all of it). Never null.
+    // without a readable point gives the origin and keeps all of it). Never null. The command
+    // is suitable only at a point of finite coordinates within 1e6 A: three numbers that are
+    // not such a point ("nan", "inf", "1e308") make one that is never suitable.
     static CmdAnnotation3d* Create(const char* text);
 
     UpdateHint GetUpdateHint() const override;

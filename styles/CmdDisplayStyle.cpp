@@ -49,8 +49,8 @@ CmdDisplayStyle::CmdDisplayStyle(SpectrumType spectrum, int bands, float min, fl
 }
 
 CmdDisplayStyle::CmdDisplayStyle(const CmdDisplayStyle& other)
-    : Command(other), styleDefined_(other.styleDefined_), style_(other.style_), colorDefined_(other.colorDefined_),
-      colorMappingDefined_(other.colorMappingDefined_), schemeDefined_(other.schemeDefined_), color_(other.color_),
+    : Command(other), style_(other.style_), colorMappingDefined_(other.colorMappingDefined_),
+      schemeDefined_(other.schemeDefined_), color_(other.color_),
       schemeName_(other.schemeName_), defaultColorSchemeName_(other.defaultColorSchemeName_),
       schemeList_(other.schemeList_), colorMappablePropertyNames_(other.colorMappablePropertyNames_),
       colorMappablePropertyMap_(kPropertyMapBlockSize), colorMappableSchemeNames_(other.colorMappableSchemeNames_),
@@ -66,9 +66,7 @@ CmdDisplayStyle::~CmdDisplayStyle() = default;
 CmdDisplayStyle& CmdDisplayStyle::operator=(const CmdDisplayStyle& other)
 {
     if (&other == this) return *this;
-    styleDefined_ = other.styleDefined_;
     style_ = other.style_;
-    colorDefined_ = other.colorDefined_;
     colorMappingDefined_ = other.colorMappingDefined_;
     schemeDefined_ = other.schemeDefined_;
     color_ = other.color_;
@@ -148,31 +146,29 @@ void CmdDisplayStyle::SetObjectList(const Veltrane::OrdCollection& objects)
 
 void CmdDisplayStyle::SetInitialValues(const Veltrane::TreeRoot*) {}
 
-long CmdDisplayStyle::GetStyle() const { return style_; }
+long CmdDisplayStyle::GetStyle() const { return style_.Get(); }
 
 void CmdDisplayStyle::SetStyle(long style)
 {
-    style_ = int(style);
-    styleDefined_ = true;
+    style_.Set(int(style));
 }
 
-bool CmdDisplayStyle::IsStyleDefined() const { return styleDefined_; }
-void CmdDisplayStyle::UndefineStyle() { styleDefined_ = false; }
+bool CmdDisplayStyle::IsStyleDefined() const { return style_.IsDefined(); }
+void CmdDisplayStyle::UndefineStyle() { style_.Undefine(); }
 
-Common::Color CmdDisplayStyle::GetColor() { return color_; }
+Common::Color CmdDisplayStyle::GetColor() { return color_.Get(); }
 
 void CmdDisplayStyle::SetColor(const Common::Color& color)
 {
-    color_ = color;
-    colorDefined_ = true;
+    color_.Set(color);
 }
 
-bool CmdDisplayStyle::IsColorDefined() const { return colorDefined_; }
-void CmdDisplayStyle::UndefineColor() { colorDefined_ = false; }
+bool CmdDisplayStyle::IsColorDefined() const { return color_.IsDefined(); }
+void CmdDisplayStyle::UndefineColor() { color_.Undefine(); }
 
 bool CmdDisplayStyle::IsCustomColorDefined() const
 {
-    return colorDefined_ && schemeName_.CompareNoCase(Veltrane::CustomColorScheme::GetDefaultName()) == 0;
+    return color_.IsDefined() && schemeName_.CompareNoCase(Veltrane::CustomColorScheme::GetDefaultName()) == 0;
 }
 
 CString CmdDisplayStyle::GetSchemeName() { return schemeName_; }
@@ -181,7 +177,7 @@ void CmdDisplayStyle::SetSchemeName(const CString& name)
 {
     schemeName_ = name;
     schemeDefined_ = true;
-    if (name.CompareNoCase(Veltrane::CustomColorScheme::GetDefaultName()) != 0) colorDefined_ = false;
+    if (name.CompareNoCase(Veltrane::CustomColorScheme::GetDefaultName()) != 0) color_.Undefine();
 }
 
 bool CmdDisplayStyle::IsSchemeDefined() const { return schemeDefined_; }

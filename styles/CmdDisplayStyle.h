@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/detail/Defined.h"
 #include "platform/common/Color.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/Collections.h"
@@ -173,12 +174,10 @@ protected:
 private:
     void CopySubCommands(const CmdDisplayStyle& other);
 
-    bool styleDefined_ = false;
-    int style_ = 0;
-    bool colorDefined_ = false;
+    detail::Defined<int> style_{0};
     bool colorMappingDefined_ = false;
     bool schemeDefined_ = false;
-    Common::Color color_;
+    detail::Defined<Common::Color> color_;
     CString schemeName_;
     CString defaultColorSchemeName_;
     CStringArray schemeList_;

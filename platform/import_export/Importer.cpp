@@ -18,7 +18,8 @@ struct Preferences {
     int atomColorScheme = 0;
     bool createAnimation = false;
     ULONGLONG inputLimit = ImportExport::kDefaultInputLimit;
-    int embeddingAttempts = 200;
+    int embeddingAtomLimit = 500;
+    int embeddingAttempts = 50;
     double embeddingSeconds = 10.0;
 };
 
@@ -86,6 +87,8 @@ void Importer::SetAtomColorScheme(int scheme) { ThePreferences().atomColorScheme
 void Importer::SetCreateAnimation(bool create) { ThePreferences().createAnimation = create; }
 ULONGLONG Importer::GetInputLimit() { return ThePreferences().inputLimit; }
 void Importer::SetInputLimit(ULONGLONG bytes) { ThePreferences().inputLimit = bytes; }
+int Importer::GetEmbeddingAtomLimit() { return ThePreferences().embeddingAtomLimit; }
+void Importer::SetEmbeddingAtomLimit(int atoms) { ThePreferences().embeddingAtomLimit = atoms; }
 int Importer::GetEmbeddingAttempts() { return ThePreferences().embeddingAttempts; }
 void Importer::SetEmbeddingAttempts(int attempts) { ThePreferences().embeddingAttempts = attempts; }
 double Importer::GetEmbeddingSeconds() { return ThePreferences().embeddingSeconds; }

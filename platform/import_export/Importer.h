@@ -61,8 +61,12 @@ public:
     // The most one read takes in, in bytes (default 2 GiB): larger data is refused unread.
     static ULONGLONG GetInputLimit();
     static void SetInputLimit(ULONGLONG bytes);
-    // The bound on giving SMILES 3D coordinates: at most this many embedding attempts
-    // (default 200) and this many seconds (default 10); past either the read fails.
+    // The bounds on giving SMILES 3D coordinates: molecules of at most this many atoms with
+    // their hydrogens (default 500), at most this many embedding attempts per molecule (default
+    // 50) and this many seconds for the whole read (default 10; 0 for no time limit), checked
+    // before each attempt. Past any of them the read fails.
+    static int GetEmbeddingAtomLimit();
+    static void SetEmbeddingAtomLimit(int atoms);
     static int GetEmbeddingAttempts();
     static void SetEmbeddingAttempts(int attempts);
     static double GetEmbeddingSeconds();

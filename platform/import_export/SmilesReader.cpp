@@ -2,10 +2,19 @@
 // the toolkit's distance-geometry embedding with a fixed seed, so that a file always gives the
 // same coordinates. Blank lines and lines starting with '#' are skipped, and a first line
 // headed "SMILES" is taken as a column header.
+//
+// The embedding is bounded by the importer's options: at most so many atoms (hydrogens
+// included), so many attempts per molecule (one toolkit iteration each, with the seed stepped
+// and every other one from random coordinates) and so many seconds for the whole read, checked
+// before each attempt. Past a bound the read fails with a message that names it.
 #include <GraphMol/DistGeomHelpers/Embedder.h>
 #include <GraphMol/MolOps.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>
 
+#include <algorithm>
+#include <chrono>
+
+#include "platform/import_export/Importer.h"
 #include "platform/import_export/detail/TextLines.h"
 #include "platform/import_export/detail/ToolkitConversion.h"
 
@@ -43,18 +52,53 @@ std::vector<SmilesLine> SplitLines(const std::string& text)
     return entries;
 }
 
-bool Embed(RDKit::RWMol& mol)
+using Clock = std::chrono::steady_clock;
+
+struct EmbeddingBounds {
+    unsigned atoms = 0;
+    int attempts = 0;
+    bool timed = false;
+    Clock::time_point deadline;
+};
+
+EmbeddingBounds BoundsFromOptions()
 {
-    RDKit::DGeomHelpers::EmbedParameters params(RDKit::DGeomHelpers::ETKDGv3);
-    params.randomSeed = kEmbeddingSeed;
-    params.numThreads = 1;
-    if (RDKit::DGeomHelpers::EmbedMolecule(mol, params) >= 0) return true;
-    // Strained or large systems often embed only from random starting coordinates.
-    params.useRandomCoords = true;
-    return RDKit::DGeomHelpers::EmbedMolecule(mol, params) >= 0;
+    EmbeddingBounds bounds;
+    bounds.atoms = unsigned(std::max(0, Importer::GetEmbeddingAtomLimit()));
+    bounds.attempts = std::max(1, Importer::GetEmbeddingAttempts());
+    const double seconds = Importer::GetEmbeddingSeconds();
+    bounds.timed = seconds > 0.0;
+    if (bounds.timed)
+        bounds.deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                             std::min(seconds, 1e6)));
+    return bounds;
 }
 
-std::unique_ptr<RDKit::RWMol> ParseAndEmbed(const SmilesLine& entry, CString& detail)
+bool Embed(RDKit::RWMol& mol, const EmbeddingBounds& bounds, CString& detail)
+{
+    if (mol.getNumAtoms() > bounds.atoms) {
+        detail.Format("the molecule has %u atoms with its hydrogens, more than the %u that are given 3D coordinates",
+                      mol.getNumAtoms(), bounds.atoms);
+        return false;
+    }
+    RDKit::DGeomHelpers::EmbedParameters params(RDKit::DGeomHelpers::ETKDGv3);
+    params.numThreads = 1;
+    params.maxIterations = 1;
+    for (int attempt = 0; attempt < bounds.attempts; ++attempt) {
+        if (bounds.timed && Clock::now() >= bounds.deadline) {
+            detail.Format("no 3D coordinates within the time limit of %g s", Importer::GetEmbeddingSeconds());
+            return false;
+        }
+        params.randomSeed = kEmbeddingSeed + attempt;
+        // Strained or large systems often embed only from random starting coordinates.
+        params.useRandomCoords = attempt % 2 == 1;
+        if (RDKit::DGeomHelpers::EmbedMolecule(mol, params) >= 0) return true;
+    }
+    detail = "no 3D coordinates could be generated";
+    return false;
+}
+
+std::unique_ptr<RDKit::RWMol> ParseAndEmbed(const SmilesLine& entry, const EmbeddingBounds& bounds, CString& detail)
 {
     try {
         ToolkitLogSilencer silence;
@@ -68,10 +112,7 @@ std::unique_ptr<RDKit::RWMol> ParseAndEmbed(const SmilesLine& entry, CString& de
             return nullptr;
         }
         RDKit::MolOps::addHs(*mol);
-        if (!Embed(*mol)) {
-            detail = "no 3D coordinates could be generated";
-            return nullptr;
-        }
+        if (!Embed(*mol, bounds, detail)) return nullptr;
         return mol;
     } catch (const std::exception& e) {
         detail = ToolkitErrorText(e);
@@ -88,9 +129,10 @@ bool ReadSmilesText(const std::string& text, const ReadContext& context, Molecul
         error = "no SMILES found";
         return false;
     }
+    const EmbeddingBounds bounds = BoundsFromOptions();
     for (size_t i = 0; i < entries.size(); ++i) {
         CString detail;
-        std::unique_ptr<RDKit::RWMol> mol = ParseAndEmbed(entries[i], detail);
+        std::unique_ptr<RDKit::RWMol> mol = ParseAndEmbed(entries[i], bounds, detail);
         if (!mol) {
             error.Format("cannot read the SMILES \"%s\" on line %d: %s", entries[i].smiles.c_str(),
                          entries[i].lineNumber, detail.GetString());

@@ -25,19 +25,31 @@ bool IsIn(char ch, const char* set) { return ch != '\0' && std::string_view(set)
 
 // Takes the quoted word starting at text[open] (the quote char), leaving in `rest` what follows
 // its closing quote and the one delimiter after that.
-CString TakeQuoted(const std::string& text, std::size_t open, const char* delimiters, CString& rest) {
+std::string_view TakeQuoted(std::string_view text, std::size_t open, const char* delimiters, std::string_view& rest) {
     const char quote = text[open];
     const std::size_t close = text.find(quote, open + 1);
-    if (close == std::string::npos) {
-        CString word(text.substr(open + 1));
-        rest.Empty();
-        return word;
+    if (close == std::string_view::npos) {
+        rest = {};
+        return text.substr(open + 1);
     }
-    CString word(text.substr(open + 1, close - open - 1));
+    const std::string_view word = text.substr(open + 1, close - open - 1);
     std::size_t next = close + 1;
     if (next < text.size() && IsIn(text[next], delimiters))
         ++next;
     rest = text.substr(next);
+    return word;
+}
+
+// Runs `parse` on a view of `rest` and removes from `rest` what it consumed, in place.
+template <class Parser>
+CString ConsumeFrom(CString& rest, Parser parse) {
+    std::string_view view(rest.str());
+    const CString word(std::string(parse(view)));
+    const int consumed = rest.GetLength() - int(view.size());
+    if (view.empty())
+        rest.Empty();
+    else if (consumed > 0)
+        rest.Delete(0, consumed);
     return word;
 }
 
@@ -77,25 +89,28 @@ bool ConvertWhole(const CString& text, Number& value) {
 
 } // namespace
 
-CString StringUtils::Parse(CString& rest, const char* delimiters) {
+std::string_view StringUtils::Parse(std::string_view& rest, const char* delimiters) {
     const char* delims = OrDefault(delimiters);
-    const std::string text = rest.str();
-    const std::size_t start = text.find_first_not_of(delims);
-    if (start == std::string::npos) {
-        rest.Empty();
-        return CString();
+    const std::size_t start = rest.find_first_not_of(delims);
+    if (start == std::string_view::npos) {
+        rest = {};
+        return {};
     }
-    if (text[start] == '"')
-        return TakeQuoted(text, start, delims, rest);
-    const std::size_t end = text.find_first_of(delims, start);
-    if (end == std::string::npos) {
-        CString word(text.substr(start));
-        rest.Empty();
+    if (rest[start] == '"')
+        return TakeQuoted(rest, start, delims, rest);
+    const std::size_t end = rest.find_first_of(delims, start);
+    if (end == std::string_view::npos) {
+        const std::string_view word = rest.substr(start);
+        rest = {};
         return word;
     }
-    CString word(text.substr(start, end - start));
-    rest = text.substr(end + 1);
+    const std::string_view word = rest.substr(start, end - start);
+    rest = rest.substr(end + 1);
     return word;
+}
+
+CString StringUtils::Parse(CString& rest, const char* delimiters) {
+    return ConsumeFrom(rest, [delimiters](std::string_view& view) { return Parse(view, delimiters); });
 }
 
 bool StringUtils::Parse(CString& rest, CString& token, const char* delimiters) {
@@ -109,16 +124,19 @@ bool StringUtils::Parse(CString& rest, CString& token, const char* delimiters) {
 }
 
 CString StringUtils::Peek(const CString& rest, const char* delimiters) {
-    CString copy(rest);
-    return Parse(copy, delimiters);
+    std::string_view view(rest.str());
+    return CString(std::string(Parse(view, delimiters)));
+}
+
+std::string_view StringUtils::ParseQuotedString(std::string_view& rest) {
+    const std::size_t start = rest.find_first_not_of(kDefaultDelimiters);
+    if (start != std::string_view::npos && (rest[start] == '"' || rest[start] == '\''))
+        return TakeQuoted(rest, start, kDefaultDelimiters, rest);
+    return Parse(rest);
 }
 
 CString StringUtils::ParseQuotedString(CString& rest) {
-    const std::string text = rest.str();
-    const std::size_t start = text.find_first_not_of(kDefaultDelimiters);
-    if (start != std::string::npos && (text[start] == '"' || text[start] == '\''))
-        return TakeQuoted(text, start, kDefaultDelimiters, rest);
-    return Parse(rest);
+    return ConsumeFrom(rest, [](std::string_view& view) { return ParseQuotedString(view); });
 }
 
 Geometry::Point3d StringUtils::ParsePoint(CString& rest, char sep, bool* ok) {

@@ -12,6 +12,7 @@
 //  - integers: decimal with an optional sign; out-of-range values fail;
 //  - booleans: "true" or "false" in any case, nothing else (digits are left to the numbers).
 #include <iosfwd>
+#include <string_view>
 
 #include "platform/geometry/Point3d.h"
 #include "platform/mfc/Collections.h"
@@ -24,8 +25,12 @@ public:
     static constexpr const char* kDefaultDelimiters = " \t\r\n";
 
     // Skips leading delimiters and returns the next word, removing it and the one delimiter after
-    // it from `rest`. An empty result with an empty rest means the text is used up.
+    // it from `rest`. An empty result with an empty rest means the text is used up. Costs the
+    // word plus one move of what is left (no copy of it).
     static CString Parse(CString& rest, const char* delimiters = kDefaultDelimiters);
+    // The same on a view: `rest` moves past the word at a cost linear in the word, so that
+    // reading every word of a text is linear in its length.
+    static std::string_view Parse(std::string_view& rest, const char* delimiters = kDefaultDelimiters);
     // The same, into `token`; false (token empty) when only delimiters were left.
     static bool Parse(CString& rest, CString& token, const char* delimiters = kDefaultDelimiters);
     // The word Parse would return, without consuming it.
@@ -34,6 +39,7 @@ public:
     // matching quote, blanks kept and quotes removed, consumed with one delimiter after it
     // (unterminated: the rest). Otherwise the same as Parse with the default delimiters.
     static CString ParseQuotedString(CString& rest);
+    static std::string_view ParseQuotedString(std::string_view& rest);
     // Three reals separated by `sep` and/or blanks. On success consumes them and sets *ok; on
     // failure returns the origin, leaves `rest` unchanged and clears *ok.
     static Geometry::Point3d ParsePoint(CString& rest, char sep = ' ', bool* ok = nullptr);

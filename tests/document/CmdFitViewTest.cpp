@@ -233,3 +233,28 @@ TEST(CmdFitView, CopiesCarryTheIgnoreFlagAndTheFactoryIgnoresItsText)
 }
 
 } // namespace
+
+// Extents that overflow (atoms near the largest doubles) give no NaN in the view: the view
+// keeps finite numbers, and the document refuses a matrix or size that is not finite.
+TEST(CmdFitView, TheViewNeverStoresANaN)
+{
+    ChemDoc doc;
+    AddAtomAt(doc, {-1.7e308, 0, 0});
+    AddAtomAt(doc, {1.7e308, 1e308, -1e308});
+    CmdFitView fit;
+    fit.Do(&doc);
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col) EXPECT_TRUE(std::isfinite(doc.GetMatrix()(row, col))) << row << col;
+    EXPECT_TRUE(std::isfinite(doc.GetViewSize()));
+
+    const Matrix4x4 before = doc.GetMatrix();
+    Matrix4x4 bad;
+    bad(3, 0) = NAN;
+    doc.SetMatrix(bad);
+    doc.MultiplyMatrix(bad);
+    const double size = doc.GetViewSize();
+    doc.SetViewSize(INFINITY);
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col) EXPECT_EQ(doc.GetMatrix()(row, col), before(row, col));
+    EXPECT_EQ(doc.GetViewSize(), size);
+}

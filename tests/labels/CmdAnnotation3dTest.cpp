@@ -356,3 +356,26 @@ TEST_F(LabelFixture, RemovingLabelsByRecordedIdsSkipsNoneAndTouchesNoDeletedOne)
 }
 
 } // namespace
+
+// Three numbers that are no finite point within 1e6 A: the command is made but never suitable,
+// and running it anyway adds nothing.
+TEST(AnnotationFactoryTest, NonFiniteOrAbsurdPointsAreRefused)
+{
+    for (const char* text : {"nan 0 0 a", "0 inf 0 a", "0 0 -inf", "1e308 0 0 a", "0 1e999 0 a", "0 0 1000001 a",
+                             "-1e7 2 3"}) {
+        SCOPED_TRACE(text);
+        std::unique_ptr<CmdAnnotation3d> label(CmdAnnotation3d::Create(text));
+        std::unique_ptr<CmdAnnotation> screen(CmdAnnotation::Create(text));
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(screen, nullptr);
+        ChemDoc doc;
+        EXPECT_FALSE(label->IsSuitable(&doc));
+        EXPECT_FALSE(screen->IsSuitable(&doc));
+        EXPECT_FALSE(label->Do(&doc));
+        EXPECT_FALSE(screen->Do(&doc));
+        EXPECT_EQ(doc.GetTreeRoot()->GetNumChildren(), 0);
+    }
+    std::unique_ptr<CmdAnnotation3d> edge(CmdAnnotation3d::Create("1000000 -1000000 0 edge"));
+    ChemDoc doc;
+    EXPECT_TRUE(edge->IsSuitable(&doc));
+}

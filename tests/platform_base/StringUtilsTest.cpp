@@ -191,3 +191,28 @@ TEST(StringUtilsTest, CompareStringsUsesTheResourceText) {
 }
 
 } // namespace
+
+// The view form reads the same words and leaves the same rest as the string form; a loop over
+// a long text's words with it takes each word once.
+TEST(StringUtilsTest, ViewParseMatchesStringParse) {
+    for (const char* text : {"a b  c", "  \"two words\" x", "\"open quote", "x\ty\r\nz ", "", "   ", "'q r' s"}) {
+        SCOPED_TRACE(text);
+        CString rest(text);
+        std::string_view view(text);
+        for (int i = 0; i < 5; ++i) {
+            const CString word = StringUtils::Parse(rest);
+            EXPECT_EQ(word, CString(std::string(StringUtils::Parse(view))));
+            EXPECT_EQ(rest, CString(std::string(view)));
+        }
+        CString quotedRest(text);
+        std::string_view quotedView(text);
+        EXPECT_EQ(StringUtils::ParseQuotedString(quotedRest), CString(std::string(StringUtils::ParseQuotedString(quotedView))));
+        EXPECT_EQ(quotedRest, CString(std::string(quotedView)));
+    }
+    std::string longText;
+    for (int i = 0; i < 100000; ++i) longText += "w" + std::to_string(i % 10) + " ";
+    std::string_view view(longText);
+    int words = 0;
+    while (!StringUtils::Parse(view).empty()) ++words;
+    EXPECT_EQ(words, 100000);
+}

@@ -14,23 +14,21 @@ NamedCollection::NamedCollection(TreeNode* parent, const CString& label, Ostrel:
 
 void NamedCollection::Add(Object* member)
 {
-    if (member && member != this && !Contains(member)) members_.Add(member);
+    if (member && member != this && held_.insert(member->GetOID()).second) members_.Add(member);
 }
 
 void NamedCollection::Add(const BaseCollection& members)
 {
-    // One pass with a set of the numbers held, so that adding n objects costs n, not n^2.
-    std::unordered_set<uint32_t> held;
-    held.reserve(size_t(members_.GetSize() + members.GetSize()));
-    for (const OIV& ref : members_) held.insert(ref.GetObjectNumber());
+    held_.reserve(size_t(members_.GetSize() + members.GetSize()));
     for (int i = 0, n = members.GetSize(); i < n; ++i) {
         Object* member = members.GetAt(i);
-        if (member && member != this && held.insert(member->GetOID()).second) members_.Add(member);
+        if (member && member != this && held_.insert(member->GetOID()).second) members_.Add(member);
     }
 }
 
 bool NamedCollection::Remove(const Object* member)
 {
+    if (!member || !held_.erase(member->GetOID())) return false;
     OIV ref(member);
     for (int i = 0; i < members_.GetSize(); ++i)
         if (members_[i] == ref) {
@@ -46,8 +44,10 @@ int NamedCollection::RemoveMembers(const BaseCollection& members)
     for (int i = 0, n = members.GetSize(); i < n; ++i)
         if (const Object* o = members.GetAt(i)) doomed.insert(o->GetOID());
     OIV::Array kept;
-    for (const OIV& ref : members_)
+    for (const OIV& ref : members_) {
         if (!doomed.count(ref.GetObjectNumber())) kept.Add(ref);
+        else held_.erase(ref.GetObjectNumber());
+    }
     const int removed = members_.GetSize() - kept.GetSize();
     members_ = kept;
     return removed;
@@ -69,13 +69,7 @@ Object* NamedCollection::GetFirstItem() const
     return members.GetAt(0);
 }
 
-bool NamedCollection::Contains(const Object* member) const
-{
-    OIV ref(member);
-    for (const OIV& r : members_)
-        if (r == ref) return true;
-    return false;
-}
+bool NamedCollection::Contains(const Object* member) const { return member && held_.count(member->GetOID()) != 0; }
 
 namespace {
 template <class Fn> void ForEachMemberNode(const NamedCollection& group, Fn fn)

@@ -1,10 +1,14 @@
 #pragma once
+#include <cstdint>
+#include <unordered_set>
+
 #include "platform/model/core/Collections.h"
 #include "platform/model/core/OIV.h"
 
 namespace Veltrane {
 
 // A labelled group of objects. Members are kept as references, so deleted members drop out.
+// Membership is a hash lookup: adding, and asking whether an object is a member, cost O(1).
 class NamedCollection : public TreeNode {
     VELTRANE_MODEL_CLASS(NamedCollection)
 public:
@@ -13,7 +17,11 @@ public:
     void Add(Object* member);
     void Add(const BaseCollection& members);
     bool Remove(const Object* member);
-    void RemoveAll() { members_.RemoveAll(); }
+    void RemoveAll()
+    {
+        members_.RemoveAll();
+        held_.clear();
+    }
     // The live members in the order added.
     void GetMembers(OrdCollection& out) const;
     int GetNumMembers() const;
@@ -32,6 +40,7 @@ public:
 
 private:
     OIV::Array members_;
+    std::unordered_set<uint32_t> held_;   // the object numbers of members_
 };
 
 } // namespace Veltrane
