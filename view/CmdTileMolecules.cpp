@@ -29,6 +29,25 @@ void CollectMolecules(const TreeRoot* root, OrdCollection& out)
     for (Molecule* molecule : detail::Descendants<Molecule>(root)) out.Add(molecule);
 }
 
+// The molecule's extents (largest corner first) and centre in one walk over its atoms: what
+// Molecule::CalculateExtents and CalculateCenter give.
+void MeasureMolecule(const Molecule& molecule, Point3d& high, Point3d& low, Point3d& centre)
+{
+    high = Point3d::Smallest();
+    low = Point3d::Largest();
+    Point3d sum;
+    int count = 0;
+    for (const Veltrane::Atom* atom : detail::Descendants<Veltrane::Atom>(&molecule)) {
+        const Point3d p = atom->GetXYZ();
+        high = Point3d::Max(high, p);
+        low = Point3d::Min(low, p);
+        sum += p;
+        ++count;
+    }
+    if (count == 0) high = low = Point3d();
+    centre = count ? sum / double(count) : sum;
+}
+
 void MoveMolecule(Molecule& molecule, const Point3d& offset)
 {
     for (Geometric* object : detail::Descendants<Geometric>(&molecule)) object->Translate(offset);
@@ -95,8 +114,10 @@ void CmdTileMolecules::CalculateTileSize(ChemDoc* doc, Point3d& size)
 {
     const TreeRoot* root = doc->GetTreeRoot();
     Point3d high, low;
-    for (const Tile* tile : tiles_) {
-        if (auto* molecule = detail::ModelCast<Molecule>(tile->molecule.GetObjectA(root))) molecule->CalculateExtents(high, low);
+    centres_.assign(tiles_.size(), Point3d());
+    for (size_t i = 0; i < tiles_.size(); ++i) {
+        if (auto* molecule = detail::ModelCast<Molecule>(tiles_[i]->molecule.GetObjectA(root)))
+            MeasureMolecule(*molecule, high, low, centres_[i]);
         size = Point3d::Max(size, high - low);
     }
     const double largest = std::max({size.x, size.y, size.z});
@@ -172,11 +193,10 @@ std::pair<int, int> CmdTileMolecules::GridFor(int count, double aspectRatio)
     return {layout.columns_, layout.rows_};
 }
 
-bool CmdTileMolecules::PlaceTile(const TreeRoot* root, const Tile& tile) const
+bool CmdTileMolecules::PlaceTile(const TreeRoot* root, const Tile& tile, const Point3d& centre) const
 {
     auto* molecule = detail::ModelCast<Molecule>(tile.molecule.GetObjectA(root));
     if (!molecule) return false;
-    const Point3d centre = molecule->CalculateCenter();
     const Point3d target((tile.column - tile.columns * 0.5) * tile.sizeX, (tile.rows * 0.5 - tile.row) * tile.sizeY, 0.0);
     MoveMolecule(*molecule, target - centre);
     return true;
@@ -205,7 +225,8 @@ bool CmdTileMolecules::Do(ChemDoc* doc)
             tile.sizeX = size.x * 1.4;
             tile.sizeY = size.y * 1.4;
             tile.sizeZ = size.z * 1.4;
-            ok = PlaceTile(root, tile);
+            // Each molecule moves only itself, so its centre is still the one measured.
+            ok = PlaceTile(root, tile, centres_[i]);
         }
     }
     doc->SetMatrix(Geometry::Matrix4x4(), true);

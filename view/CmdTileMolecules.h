@@ -50,7 +50,8 @@ private:
     void DiggingForTiles(long columns, long rows);
     // The grid for n places (CalculateTileLayout lays out the tiles).
     void LayOut(long n);
-    bool PlaceTile(const Veltrane::TreeRoot* root, const Tile& tile) const;
+    // Moves the tile's molecule from `centre` (its centre of geometry) onto its place.
+    bool PlaceTile(const Veltrane::TreeRoot* root, const Tile& tile, const Geometry::Point3d& centre) const;
 
     std::vector<Tile*> tiles_;
     int columns_ = 0;
@@ -58,6 +59,7 @@ private:
     int best_ = 0;
     double aspectRatio_ = 1.0;
     long count_ = 0;   // places the layout search must hold
+    std::vector<Geometry::Point3d> centres_;   // of the tiles' molecules, measured with their extents
 };
 
 // Moves every visible molecule onto the centre of the first visible one (taking molecules out
