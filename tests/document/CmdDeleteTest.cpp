@@ -110,6 +110,11 @@ TEST(CmdDelete, ByClassTypeTakesSelectedOfThoseTypesElseAll)
     EXPECT_FALSE(allBonds.IsSuitable(&doc));
     EXPECT_FALSE(allBonds.Do(&doc));
     EXPECT_FALSE(CmdDelete(nullptr, 0).IsSuitable(&doc));
+    // A class type the model does not know: nothing to delete, nothing changed.
+    CmdDelete unknown(static_cast<unsigned short>(0xFFFF));
+    EXPECT_FALSE(unknown.IsSuitable(&doc));
+    EXPECT_FALSE(unknown.Do(&doc));
+    EXPECT_EQ(Count(doc.GetTreeRoot(), ClassTypes::Atom), 3 + 3 + 12);
 }
 
 TEST(CmdDelete, GivenObjectsIgnoreTheSelectionButSuitabilityAsksForOne)
