@@ -134,12 +134,6 @@ bool MoleculeIO::ImportText(TreeNode* parent, const std::string& text, const CSt
         return Fail(sourceName, what);
     }
     // Everything was read: move it in, in file order.
-    if (TreeRoot* root = parent->GetRoot()) {
-        size_t nodes = 0;
-        for (const std::unique_ptr<Molecule>& molecule : molecules)
-            for (const TreeNode* n = molecule.get(); n; n = n->NextInTree(molecule.get())) ++nodes;
-        root->ReserveObjects(nodes);
-    }
     for (std::unique_ptr<Molecule>& molecule : molecules) {
         molecule->SetParent(parent);
         molecule.release();

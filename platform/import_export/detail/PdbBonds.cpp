@@ -128,6 +128,9 @@ std::vector<PdbBond> PerceivePdbBonds(const std::vector<PdbBondAtom>& atoms, con
         largest = std::max(largest, radius[i]);
         positions[i] = atoms[i].position;
     }
+    std::vector<char> water(residues.size());
+    for (size_t r = 0; r < residues.size(); ++r) water[r] = IsWaterName(residues[r].name);
+    bonds.reserve(bonds.size() + atoms.size() + atoms.size() / 8);
     const double reach = 2.0 * double(largest) + kBondTolerance;
     const Geometry::CellList cells(positions, reach);
     // A hydrogen keeps its nearest partner: its candidate bonds wait until all are known.
@@ -158,7 +161,7 @@ std::vector<PdbBond> PerceivePdbBonds(const std::vector<PdbBondAtom>& atoms, con
         if (p.altloc && q.altloc && p.altloc != q.altloc) return;
         if (p.residue != q.residue) {
             if (!BondsAcrossResidues(p.atomicNumber) || !BondsAcrossResidues(q.atomicNumber)) return;
-            if (IsWaterName(residues[size_t(p.residue)].name) || IsWaterName(residues[size_t(q.residue)].name)) return;
+            if (water[size_t(p.residue)] || water[size_t(q.residue)]) return;
         }
         if (!listed.empty() && listed.count(PairKey(a, b))) return;
         // A hydrogen that CONECT records bond takes no distance bond.

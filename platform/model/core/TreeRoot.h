@@ -134,9 +134,6 @@ public:
     // as a 2D pick dot. Atom radii and surfaces add nothing.
     void DisplayAllExtents(GraphicsCore::DisplayList3D& list, bool selectedOnly) const;
 
-    // Makes room in the id map for `count` more nodes, before a large subtree moves in.
-    void ReserveObjects(size_t count) { objects_.reserve(objects_.size() + count); }
-
 private:
     friend class TreeNode;
     friend class Base;
