@@ -1,7 +1,8 @@
 // The atom colouring command by element and by a property colour map over every atom, against a
 // bare loop over the same atoms computing the same colours and writing them with the scheme.
 // "Cold" runs a new command after the selection changed (the applicable atoms are found again);
-// "warm" runs the same command again on the unchanged document.
+// "warm" runs the same command again on the unchanged document. The floor of the element colours
+// is BM_BareLoopElementColors of bench_atom_style.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -61,20 +62,6 @@ void BM_ColorAtomElementWarm(benchmark::State& state) { Warm(state, false); }
 void BM_ColorAtomPropertyCold(benchmark::State& state) { Cold(state, true); }
 void BM_ColorAtomPropertyWarm(benchmark::State& state) { Warm(state, true); }
 
-void BM_BareElementColors(benchmark::State& state)
-{
-    auto& sys = SystemOf(int(state.range(0)));
-    const ColorSchemeWrapper holder(ColorSchemeElement{});
-    for (auto _ : state) {
-        for (Atom* a : sys.atoms) {
-            a->SetColor(a->GetElement()->GetColor());
-            a->SetColorSchemeWrapper(holder);
-        }
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
 void BM_BarePropertyColors(benchmark::State& state)
 {
     auto& sys = SystemOf(int(state.range(0)));
@@ -98,7 +85,6 @@ void BM_BarePropertyColors(benchmark::State& state)
 #define SIZES ->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_ColorAtomElementCold) SIZES;
 BENCHMARK(BM_ColorAtomElementWarm) SIZES;
-BENCHMARK(BM_BareElementColors) SIZES;
 BENCHMARK(BM_ColorAtomPropertyCold) SIZES;
 BENCHMARK(BM_ColorAtomPropertyWarm) SIZES;
 BENCHMARK(BM_BarePropertyColors) SIZES;

@@ -1,4 +1,4 @@
-// Setting and reading a property of every atom through the specification commands, against a
+// Setting and reading a property of every atom through the object-path property commands, against a
 // bare loop keeping the same values in a hash map keyed by object. "Cold" makes a new command
 // (it identifies its objects on the first run); "warm" runs one command again.
 #include <benchmark/benchmark.h>

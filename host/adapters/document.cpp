@@ -10,6 +10,7 @@
 #include "document/CmdSetParent.h"
 #include "framework/detail/TextReader.h"
 #include "host/adapters/Adapters.h"
+#include "host/adapters/ObjectWords.h"
 #include "platform/model/core/Object.h"
 
 namespace VhostAdapters {
@@ -23,23 +24,8 @@ using Veltrane_Commands::detail::TextReader;
 // run then fails.
 bool ReadObject(TextReader& in, Veltrane::OIV& ref)
 {
-    CString word;
-    if (!in.Word(word)) return false;
-    const std::string& text = word.str();
-    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const char* first = text.data() + (hex ? 2 : 0);
-    const char* last = text.data() + text.size();
     uint32_t number = 0;
-    if (hex) {
-        uint64_t id = 0;
-        const auto parsed = std::from_chars(first, last, id, 16);
-        if (parsed.ec != std::errc() || parsed.ptr != last) return false;
-        number = uint32_t(id >> 32);
-    } else {
-        const auto parsed = std::from_chars(first, last, number, 10);
-        if (parsed.ec != std::errc() || parsed.ptr != last) return false;
-    }
-    if (number == 0) return false;
+    if (!ReadObjectNumber(in, number)) return false;
     ref = Veltrane::OIV(number, 0);
     return true;
 }

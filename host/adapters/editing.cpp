@@ -7,6 +7,7 @@
 #include "editing/CmdSketchAtom.h"
 #include "framework/detail/TextReader.h"
 #include "host/adapters/Adapters.h"
+#include "host/adapters/ObjectWords.h"
 #include "platform/model/molecules/Molecule.h"
 
 namespace VhostAdapters {
@@ -36,23 +37,8 @@ bool ReadPosition(TextReader& in, Point3d& point)
 // command is still made and its run fails, as for an atom deleted after the command was made.
 bool ReadAtom(TextReader& in, Atom3d*& atom)
 {
-    CString word;
-    if (!in.Word(word)) return false;
-    const std::string& text = word.str();
-    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const char* first = text.data() + (hex ? 2 : 0);
-    const char* last = text.data() + text.size();
     uint32_t number = 0;
-    if (hex) {
-        uint64_t id = 0;
-        const auto parsed = std::from_chars(first, last, id, 16);
-        if (parsed.ec != std::errc() || parsed.ptr != last) return false;
-        number = uint32_t(id >> 32);   // the object-number half of the id
-    } else {
-        const auto parsed = std::from_chars(first, last, number, 10);
-        if (parsed.ec != std::errc() || parsed.ptr != last) return false;
-    }
-    if (number == 0) return false;
+    if (!ReadObjectNumber(in, number)) return false;
     atom = Veltrane::ModelCast<Atom3d>(Veltrane::Base::GetObjectA(number));
     return true;
 }

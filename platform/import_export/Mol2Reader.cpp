@@ -102,12 +102,12 @@ bool BondTypeOf(std::string_view type, RDKit::Bond::BondType& out)
 bool CheckSection(const Section& section, Mol2Molecule& out, CString& detail)
 {
     // The tagged parts: [start, end) line ranges after each tag.
-    struct Part {
+    struct Block {
         size_t begin = 0, end = 0;
         bool present = false;
     };
-    Part molecule, atoms, bonds;
-    Part* current = nullptr;
+    Block molecule, atoms, bonds;
+    Block* current = nullptr;
     const size_t n = section.lines.size();
     for (size_t i = 0; i < n; ++i) {
         const std::string_view trimmed = TrimView(section.lines[i].text);
@@ -158,7 +158,7 @@ bool CheckSection(const Section& section, Mol2Molecule& out, CString& detail)
     }
 
     // The lines of a part, blank lines left out.
-    auto linesOf = [&](const Part& part) {
+    auto linesOf = [&](const Block& part) {
         std::vector<Line> kept;
         for (size_t i = part.begin; i < part.end; ++i)
             if (!IsBlank(section.lines[i].text)) kept.push_back(section.lines[i]);
