@@ -16,7 +16,7 @@ namespace Veltrane_Commands {
 
 // ---------------------------------------------------------------- CmdProperty
 
-CmdProperty::CmdProperty(const CString& specification, bool access) : specification_(specification), access_(access) {}
+CmdProperty::CmdProperty(const CString& path, bool access) : specification_(path), access_(access) {}
 
 CmdProperty::~CmdProperty() = default;
 
@@ -39,21 +39,21 @@ bool CmdProperty::IdentifyObjects(const TreeRoot& root)
     propertyValue_ = property.GetValue();
     if (colon == std::string::npos) return false;
 
-    std::vector<CString> specifications;
+    std::vector<CString> steps;
     std::istringstream in(text.substr(0, colon));
     while (!in.eof() && !in.fail()) {
         CString field = StringUtils::ExtractString(in, ';');
         if (in.fail()) break;
         field.TrimRight();
-        specifications.push_back(field);
+        steps.push_back(field);
     }
-    if (specifications.empty()) return false;
+    if (steps.empty()) return false;
 
     OrdCollection current;
     current.Add(const_cast<TreeRoot*>(&root));
-    for (const CString& spec : specifications) {
+    for (const CString& step : steps) {
         OrdCollection next;
-        if (!Specification(spec).GetObjects(current, next)) return false;
+        if (!Specification(step).GetObjects(current, next)) return false;
         current = next;
         if (current.GetSize() == 0) return false;
     }
@@ -83,7 +83,7 @@ bool CmdProperty::EnumerateObjects(const TreeRoot& root, Enumerator& enumerator)
 
 // ---------------------------------------------------------------- CmdGetProperty
 
-CmdGetProperty::CmdGetProperty(const CString& specification, bool access) : CmdProperty(specification, access) {}
+CmdGetProperty::CmdGetProperty(const CString& path, bool access) : CmdProperty(path, access) {}
 CmdGetProperty::~CmdGetProperty() = default;
 
 CmdGetProperty* CmdGetProperty::Create(const char* text) { return new CmdGetProperty(CString(text), true); }
@@ -140,8 +140,8 @@ bool GetPropertyEnumerator::Enumerate(Object* object, void*)
 
 // ---------------------------------------------------------------- CmdGetTerseProperty
 
-CmdGetTerseProperty::CmdGetTerseProperty(const CString& specification, bool access)
-    : CmdGetProperty(specification, access)
+CmdGetTerseProperty::CmdGetTerseProperty(const CString& path, bool access)
+    : CmdGetProperty(path, access)
 {
 }
 CmdGetTerseProperty::~CmdGetTerseProperty() = default;
@@ -158,7 +158,7 @@ CString CmdGetTerseProperty::GetResultString(const char* separator) const
 
 // ---------------------------------------------------------------- CmdSetProperty
 
-CmdSetProperty::CmdSetProperty(const CString& specification) : CmdProperty(specification, true) {}
+CmdSetProperty::CmdSetProperty(const CString& path) : CmdProperty(path, true) {}
 CmdSetProperty::~CmdSetProperty() = default;
 
 CmdSetProperty* CmdSetProperty::Create(const char* text) { return new CmdSetProperty(CString(text)); }

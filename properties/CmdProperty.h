@@ -1,5 +1,5 @@
 #pragma once
-// The text-driven property commands: a specification "objspec;...;objspec:property" names the
+// The text-driven property commands: an object path "step;...;step:property" names the
 // objects (resolved to references on the first run) and the property they read or write.
 #include "framework/CommandWithMultipleResults.h"
 #include "framework/CommandWithUpdateHint.h"
@@ -17,7 +17,7 @@ namespace Veltrane_Commands {
 
 class CmdProperty : public Veltrane::Command {
 public:
-    CmdProperty(const CString& specification, bool access);
+    CmdProperty(const CString& path, bool access);
     CmdProperty(const CmdProperty& other) = default;
     CmdProperty& operator=(const CmdProperty& other) = default;
     ~CmdProperty() override;
@@ -53,11 +53,11 @@ public:
     };
     typedef CArray<PropertyData, const PropertyData&> PropertyList;
 
-    CmdGetProperty(const CString& specification, bool access);
+    CmdGetProperty(const CString& path, bool access);
     CmdGetProperty(const CmdGetProperty& other) = default;
     CmdGetProperty& operator=(const CmdGetProperty& other) = default;
     ~CmdGetProperty() override;
-    // The whole text is the specification; never null.
+    // The whole text is the object path; never null.
     static CmdGetProperty* Create(const char* text);
 
     Veltrane::Command* Copy() const override;
@@ -84,7 +84,7 @@ private:
 // The same list, each record giving its value alone.
 class CmdGetTerseProperty : public CmdGetProperty {
 public:
-    CmdGetTerseProperty(const CString& specification, bool access);
+    CmdGetTerseProperty(const CString& path, bool access);
     CmdGetTerseProperty(const CmdGetTerseProperty& other) = default;
     CmdGetTerseProperty& operator=(const CmdGetTerseProperty& other) = default;
     ~CmdGetTerseProperty() override;
@@ -98,7 +98,7 @@ public:
 // Sets the property, given as "name=value", on the specified objects; reports how many took it.
 class CmdSetProperty : public CmdProperty {
 public:
-    explicit CmdSetProperty(const CString& specification);
+    explicit CmdSetProperty(const CString& path);
     CmdSetProperty(const CmdSetProperty& other) = default;
     CmdSetProperty& operator=(const CmdSetProperty& other) = default;
     ~CmdSetProperty() override;

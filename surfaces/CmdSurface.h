@@ -75,7 +75,7 @@ public:
     bool DisplayWaitCursor(Veltrane::ChemDoc* doc) override;
     bool IsUndoable() const override;
     HowBadly WantsCheckpoint() const override;
-    // Part of the 3D atoms selected; or, with nothing selected, a closed surface over a
+    // Some of the 3D atoms selected; or, with nothing selected, a closed surface over a
     // document with a visible molecule.
     bool IsSuitable(const Veltrane::ChemDoc* doc) const override;
 

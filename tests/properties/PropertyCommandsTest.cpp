@@ -26,14 +26,14 @@ std::string Result(const Command& cmd, const char* sep) { return cmd.GetResultSt
 
 } // namespace
 
-TEST(Specification, GrammarSelectsByClassLabelWildcardAndId)
+TEST(ObjectPath, GrammarSelectsByClassLabelWildcardAndId)
 {
     ChemDoc doc;
     Fixtures::AddTripeptide(doc);
     OrdCollection root;
     root.Add(doc.GetTreeRoot());
     struct Case {
-        const char* spec;
+        const char* text;
         bool ok;
         int count;
     } cases[] = {
@@ -43,9 +43,9 @@ TEST(Specification, GrammarSelectsByClassLabelWildcardAndId)
     };
     for (const Case& c : cases) {
         OrdCollection next;
-        EXPECT_EQ(Specification(c.spec).GetObjects(root, next), c.ok) << c.spec;
-        if (c.count >= 0) EXPECT_EQ(next.GetSize(), c.count) << c.spec;
-        else EXPECT_GT(next.GetSize(), 10) << c.spec;
+        EXPECT_EQ(Specification(c.text).GetObjects(root, next), c.ok) << c.text;
+        if (c.count >= 0) EXPECT_EQ(next.GetSize(), c.count) << c.text;
+        else EXPECT_GT(next.GetSize(), 10) << c.text;
     }
     EXPECT_TRUE(MatchWildcard("C?", "CA"));
     EXPECT_FALSE(MatchWildcard("C?", "C"));
@@ -136,7 +136,7 @@ TEST(SetProperty, ValuesKeepTheirType)
     CmdAddTypedProperty real(Atom::classType, "r", 1.0f, CmdAddTypedProperty::ScopeAll);
     ASSERT_TRUE(real.Do(&doc));
     struct Case {
-        const char* spec;
+        const char* text;
         const char* count;
         const char* readBack;  // of the first atom
         const char* name;
@@ -148,10 +148,10 @@ TEST(SetProperty, ValuesKeepTheirType)
         {"Molecule=w;Atom:index=7", "0", "0", "index"},
     };
     for (const Case& c : cases) {
-        CmdSetProperty set(c.spec);
-        ASSERT_TRUE(set.Do(&doc)) << c.spec;
-        EXPECT_EQ(Result(set, nullptr), c.count) << c.spec;
-        EXPECT_EQ(Fixtures::AtomsOf(m)[0]->GetPropertyAsString(c.name).str(), c.readBack) << c.spec;
+        CmdSetProperty set(c.text);
+        ASSERT_TRUE(set.Do(&doc)) << c.text;
+        EXPECT_EQ(Result(set, nullptr), c.count) << c.text;
+        EXPECT_EQ(Fixtures::AtomsOf(m)[0]->GetPropertyAsString(c.name).str(), c.readBack) << c.text;
     }
     // A typed property refuses text of another type and keeps its value.
     CmdAddTypedProperty typed(Atom::classType, "n", long(4), CmdAddTypedProperty::ScopeAll);
