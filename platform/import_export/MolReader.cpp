@@ -106,7 +106,10 @@ bool IsKnownAtomSymbol(std::string_view symbol)
     // Query atoms (A, Q, L, *, R#) describe searches, not structures: they are not read.
     if (symbol == "D" || symbol == "T") return true;
     if (symbol.empty() || symbol.size() > 3) return false;
-    return ElementFactory::GetElementFactory()->FindElement(CString(std::string(symbol))) != nullptr;
+    // Written as the element table writes it ("Ac", not "AC" or "ac"): the toolkit refuses other
+    // spellings mid-parse.
+    const Element* element = ElementFactory::GetElementFactory()->FindElement(CString(std::string(symbol)));
+    return element && element->GetSymbol().str() == symbol;
 }
 
 std::string_view Column(std::string_view line, size_t from, size_t width)

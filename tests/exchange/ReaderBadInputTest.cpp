@@ -196,6 +196,7 @@ TEST(ReaderBadInput, MolV3000)
          pre + "line 8: \"CHG=abc\" is not a whole number of a fitting size"},
         {Replaced(ethanol, "2 C 0.0060", "1 C 0.0060"), pre + "line 9: a second atom with the number 1"},
         {Replaced(ethanol, "2 C 0.0060", "2 Qq 0.0060"), pre + "line 9: unknown atom symbol \"Qq\""},
+        {Replaced(ethanol, "2 C 0.0060", "2 c 0.0060"), pre + "line 9: unknown atom symbol \"c\""},
         {Replaced(ethanol, "M  V30 1 1 1 2", "M  V30 1 1 1 12"), pre + "bond 1 refers to atom 12, but there are 9 atoms"},
         {Replaced(ethanol, "M  V30 2 1 2 3", "M  V30 2 1 2 1"),
          pre + "bond 2 joins atoms 2 and 1, which an earlier bond joins already"},
