@@ -6,7 +6,7 @@
 
 #include "framework/detail/CommandSupport.h"
 #include "platform/model/core/Collections.h"
-#include "platform/model/core/Specification.h"
+#include "platform/model/core/ObjectSelector.h"
 #include "platform/model/core/TreeRoot.h"
 #include "platform/utils/StringUtils.h"
 
@@ -53,7 +53,7 @@ bool CmdProperty::IdentifyObjects(const TreeRoot& root)
     current.Add(const_cast<TreeRoot*>(&root));
     for (const CString& step : steps) {
         OrdCollection next;
-        if (!Specification(step).GetObjects(current, next)) return false;
+        if (!ObjectSelector(step).GetObjects(current, next)) return false;
         current = next;
         if (current.GetSize() == 0) return false;
     }

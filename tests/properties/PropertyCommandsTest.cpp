@@ -5,7 +5,7 @@
 
 #include "platform/import_export/MoleculeIO.h"
 #include "platform/model/core/ChemDoc.h"
-#include "platform/model/core/Specification.h"
+#include "platform/model/core/ObjectSelector.h"
 #include "platform/model/molecules/Molecule.h"
 #include "properties/CmdProperty.h"
 #include "properties/CmdTypedProperty.h"
@@ -43,7 +43,7 @@ TEST(ObjectPath, GrammarSelectsByClassLabelWildcardAndId)
     };
     for (const Case& c : cases) {
         OrdCollection next;
-        EXPECT_EQ(Specification(c.text).GetObjects(root, next), c.ok) << c.text;
+        EXPECT_EQ(ObjectSelector(c.text).GetObjects(root, next), c.ok) << c.text;
         if (c.count >= 0) EXPECT_EQ(next.GetSize(), c.count) << c.text;
         else EXPECT_GT(next.GetSize(), 10) << c.text;
     }

@@ -1,4 +1,4 @@
-#include "platform/model/core/Specification.h"
+#include "platform/model/core/ObjectSelector.h"
 
 #include <string>
 #include <unordered_set>
@@ -51,24 +51,24 @@ bool MatchWildcard(const char* pattern, const char* text)
     return *pattern == '\0';
 }
 
-Specification::Specification(const CString& text)
+ObjectSelector::ObjectSelector(const CString& text)
 {
-    const std::string spec = Trim(text.str());
-    if (spec.empty()) return;
-    if (spec == "*") {
+    const std::string word = Trim(text.str());
+    if (word.empty()) return;
+    if (word == "*") {
         any_ = valid_ = true;
         return;
     }
-    const size_t cut = spec.find_first_of("=#");
-    const std::string className = Trim(spec.substr(0, cut));
+    const size_t cut = word.find_first_of("=#");
+    const std::string className = Trim(word.substr(0, cut));
     classType_ = ClassRegistry::FindClassType(className.c_str());
     if (classType_ == 0) return;
     if (cut == std::string::npos) {
         valid_ = true;
         return;
     }
-    const std::string rest = Trim(spec.substr(cut + 1));
-    if (spec[cut] == '=') {
+    const std::string rest = Trim(word.substr(cut + 1));
+    if (word[cut] == '=') {
         if (rest.empty()) return;
         pattern_ = CString(Unquote(rest));
         byLabel_ = valid_ = true;
@@ -89,7 +89,7 @@ Specification::Specification(const CString& text)
     byId_ = valid_ = true;
 }
 
-bool Specification::Matches(const Object& object) const
+bool ObjectSelector::Matches(const Object& object) const
 {
     if (!valid_) return false;
     if (any_) return true;
@@ -99,7 +99,7 @@ bool Specification::Matches(const Object& object) const
     return true;
 }
 
-bool Specification::GetObjects(const BaseCollection& current, BaseCollection& next) const
+bool ObjectSelector::GetObjects(const BaseCollection& current, BaseCollection& next) const
 {
     if (!valid_) return false;
     // Walk each source once: a source below another source is covered by the other's walk.

@@ -1,7 +1,7 @@
 #pragma once
-// The object-specification language of the property commands.
+// The object paths of the property commands.
 //
-// A specification text names objects: "objspec;objspec;...:property". Each object specification
+// An object path names objects: "step;step;...:property". Each step
 // narrows the set left by the one before it (the first works on the tree root):
 //
 //   *                  every descendant of the objects of the set
@@ -12,8 +12,8 @@
 //                      may hold blanks
 //   Class#n, Class#n-m those whose numeric ID is n, or lies from n to m
 //
-// Blanks around a specification are ignored. The property part is "name" or "name=value"
-// (NamedProperty). A malformed specification (unknown class, empty text, bad number) fails;
+// Blanks around a step are ignored. The property part is "name" or "name=value"
+// (NamedProperty). A malformed step (unknown class, empty text, bad number) fails;
 // one that matches nothing succeeds with an empty set.
 #include <cstdint>
 
@@ -24,15 +24,15 @@ namespace Veltrane {
 class BaseCollection;
 class Object;
 
-class Specification {
+class ObjectSelector {
 public:
-    explicit Specification(const CString& text);
+    explicit ObjectSelector(const CString& text);
 
-    // Adds to `next`, once each and in tree order, the objects the specification selects below
+    // Adds to `next`, once each and in tree order, the objects the step selects below
     // the objects of `current`; false (nothing added) when the text is malformed.
     bool GetObjects(const BaseCollection& current, BaseCollection& next) const;
     bool IsValid() const { return valid_; }
-    // Whether one object meets the specification's test (class, label or ID).
+    // Whether one object meets the step's test (class, label or ID).
     bool Matches(const Object& object) const;
 
 private:
@@ -45,7 +45,7 @@ private:
     long idLow_ = 0, idHigh_ = 0;
 };
 
-// The property part of a specification: "name" or "name=value".
+// The property part of an object path: "name" or "name=value".
 class NamedProperty {
 public:
     NamedProperty() = default;
