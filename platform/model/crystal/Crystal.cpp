@@ -314,20 +314,26 @@ Cell3d* CreateCellFromCrystalData(Molecule* molecule)
 
 // ---- FilterSymmetry ----
 
-FilterSymmetry::FilterSymmetry(const Filter& inner, bool insideCell, int mode)
-    : Filter(mode), inner_(inner.Copy()), insideCell_(insideCell)
+FilterSymmetry::FilterSymmetry(const Filter& inner, bool asymmetricUnit, int mode)
+    : Filter(mode), inner_(inner.Copy()), asymmetricUnit_(asymmetricUnit)
 {
 }
 
 FilterSymmetry::FilterSymmetry(const FilterSymmetry& other)
-    : Filter(other.GetMode()), inner_(other.inner_->Copy()), insideCell_(other.insideCell_)
+    : Filter(other.GetMode()), inner_(other.inner_->Copy()), asymmetricUnit_(other.asymmetricUnit_)
 {
 }
 
 bool FilterSymmetry::DoTest(const Object* object) const
 {
     if (!inner_->Passes(object)) return false;
-    return (FindCellOf(object) != nullptr) == insideCell_;
+    const Cell3d* cell = FindCellOf(object);
+    if (!cell) return false;
+    if (!asymmetricUnit_) return true;
+    // An object is a copy when it or an ancestor below the cell was generated.
+    for (const Object* node = object; node && node != cell; node = node->GetParent())
+        if (cell->IsGenerated(node)) return false;
+    return true;
 }
 
 } // namespace Veltrane

@@ -287,18 +287,18 @@ Cell3d* FindCellOf(const Object* object);
 // molecule moved into it. Null, nothing changed, when the molecule carries no valid cell.
 Cell3d* CreateCellFromCrystalData(Molecule* molecule);
 
-// Passes the objects that pass the inner filter and lie inside a cell (with `insideCell` true),
-// or that pass it and lie in no cell (false).
+// Passes the objects that pass the inner filter and lie inside a cell: with `asymmetricUnit`
+// only those of a cell's asymmetric unit (no symmetry copies), else any.
 class FilterSymmetry : public Filter {
 public:
-    FilterSymmetry(const Filter& inner, bool insideCell, int mode = Pass);
+    FilterSymmetry(const Filter& inner, bool asymmetricUnit, int mode = Pass);
     FilterSymmetry(const FilterSymmetry& other);
     Filter* Copy() const override { return new FilterSymmetry(*this); }
     bool DoTest(const Object* object) const override;
 
 private:
     std::unique_ptr<Filter> inner_;
-    bool insideCell_;
+    bool asymmetricUnit_;
 };
 
 } // namespace Veltrane
