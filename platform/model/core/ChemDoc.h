@@ -10,6 +10,10 @@
 #include "platform/model/core/Options.h"
 #include "platform/model/core/View.h"
 
+namespace OstrelDatabase::CopyAndMoveContext {
+class ChoiceHelper;
+}
+
 namespace Veltrane {
 
 class Command;
@@ -95,6 +99,12 @@ public:
     DataModelOptions GetOptions() const;
     // Stores the options; the view transformation of the set is DataModelOptions::UpdateOptions'.
     void SetOptions(const DataModelOptions& options, bool = true) { options_ = options; }
+
+    // A checkpoint copy: a new document, owned by the caller, with the view and options of this
+    // one and a detached copy of every child of the tree root that the choice helper takes (all
+    // of them without one), as CopySubtree copies them. Defined in ChemDocCheckpoint.cpp.
+    ChemDoc* CreateCheckpoint(uint16_t modelId, int option,
+                              const std::shared_ptr<OstrelDatabase::CopyAndMoveContext::ChoiceHelper>& choice) const;
 
     // ---- Hydrogen switches (structure editing) ----
     // Whether edits regenerate the hydrogens of the atoms they touch (automatic hydrogens).
