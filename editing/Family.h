@@ -2,3 +2,6 @@
 // The public headers of the editing family.
 #include "editing/CmdSketch.h"
 #include "editing/CmdSketchAtom.h"
+#include "editing/CmdChangeBondType.h"
+#include "editing/CmdChangeElement.h"
+#include "editing/CmdSprout.h"
