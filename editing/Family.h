@@ -5,3 +5,5 @@
 #include "editing/CmdChangeBondType.h"
 #include "editing/CmdChangeElement.h"
 #include "editing/CmdSprout.h"
+#include "editing/CmdRotateSelection.h"
+#include "editing/CmdTorsion.h"
