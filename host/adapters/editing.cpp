@@ -187,6 +187,8 @@ Veltrane::Command* ReadChangeFormalCharge(const char* text)
     const bool absolute = in.Accept("absolute");
     if (!in.AtEnd()) return nullptr;
     return new Veltrane_Commands::CmdChangeFormalCharge(numerator, denominator, absolute);
+}
+
 // Torsion ATOM ATOM ANGLE: turns the side of the second atom about their bond by ANGLE degrees, so
 // that every dihedral X-ATOM-ATOM-Y changes by ANGLE. Null when the atoms are not bonded, the bond
 // lies in a ring, or the angle is not a finite number.
