@@ -252,12 +252,13 @@ void SurfaceBuilder::Build(const std::vector<SurfaceSphere>& spheres, const Surf
         if (tag >= 0) tag = p.source[size_t(tag)];
 }
 
-double SurfaceBuilder::ExposedArea(const std::vector<SurfaceSphere>& spheres, const SurfaceParameters& parameters,
-                                   const std::vector<char>* keep)
+namespace {
+
+// The exposed area of each kept participant, written at its source index of `areas`: `points`
+// spiral points per sphere, or the density rule of TestPointCount when 0.
+void MeasureExposed(const Participants& p, int points, std::vector<double>& areas)
 {
-    if (parameters.kind != SurfaceKind::SolventAccessible && parameters.kind != SurfaceKind::VanDerWaals) return 0.0;
-    const Participants p = Select(spheres, parameters, keep);
-    if (p.spheres.empty()) return 0.0;
+    if (p.spheres.empty()) return;
     std::vector<Point3d> centres(p.spheres.size());
     for (size_t i = 0; i < p.spheres.size(); ++i) centres[i] = p.spheres[i].centre;
     const Geometry::CellList cells(centres, 2.0 * p.largest);
@@ -266,7 +267,6 @@ double SurfaceBuilder::ExposedArea(const std::vector<SurfaceSphere>& spheres, co
         double radius2;
     };
     std::vector<Neighbour> neighbours;
-    double total = 0.0;
     for (size_t i = 0; i < p.spheres.size(); ++i) {
         if (!p.kept[i]) continue;
         const SurfaceSphere& s = p.spheres[i];
@@ -283,7 +283,7 @@ double SurfaceBuilder::ExposedArea(const std::vector<SurfaceSphere>& spheres, co
         std::sort(neighbours.begin(), neighbours.end(), [](const Neighbour& a, const Neighbour& b) {
             return a.offset.LengthSquared() - a.radius2 < b.offset.LengthSquared() - b.radius2;
         });
-        const int count = TestPointCount(s.radius);
+        const int count = points > 0 ? points : TestPointCount(s.radius);
         const std::vector<Point3d>& unit = SpiralPoints(count);
         int exposed = 0;
         size_t last = 0;   // the neighbour that covered the previous point
@@ -303,9 +303,32 @@ double SurfaceBuilder::ExposedArea(const std::vector<SurfaceSphere>& spheres, co
                 }
             if (!covered) ++exposed;
         }
-        total += 4.0 * M_PI * s.radius * s.radius * double(exposed) / double(count);
+        areas[size_t(p.source[i])] = 4.0 * M_PI * s.radius * s.radius * double(exposed) / double(count);
     }
+}
+
+} // namespace
+
+double SurfaceBuilder::ExposedArea(const std::vector<SurfaceSphere>& spheres, const SurfaceParameters& parameters,
+                                   const std::vector<char>* keep)
+{
+    if (parameters.kind != SurfaceKind::SolventAccessible && parameters.kind != SurfaceKind::VanDerWaals) return 0.0;
+    std::vector<double> areas(spheres.size(), 0.0);
+    MeasureExposed(Select(spheres, parameters, keep), 0, areas);
+    double total = 0.0;
+    for (double a : areas) total += a;
     return total;
+}
+
+std::vector<double> SurfaceBuilder::ExposedAreas(const std::vector<SurfaceSphere>& spheres, double probeRadius,
+                                                 int points, const std::vector<char>* measure)
+{
+    SurfaceParameters parameters;
+    parameters.kind = SurfaceKind::SolventAccessible;
+    parameters.probeRadius = probeRadius;
+    std::vector<double> areas(spheres.size(), 0.0);
+    MeasureExposed(Select(spheres, parameters, measure), std::min(std::max(points, 0), kMaxTestPoints), areas);
+    return areas;
 }
 
 double SurfaceBuilder::MeshSpacing(double requested, double area)
