@@ -13,6 +13,10 @@
 
 class CArchive;
 
+namespace OstrelDatabase::CopyAndMoveContext {
+class ChoiceHelper;
+}
+
 namespace Veltrane {
 
 class Command;
@@ -62,6 +66,11 @@ public:
     double GetViewSize() const { return viewSize_; }
     void SetViewSize(double size);
 
+    // Bakes the view matrix into the coordinates: every 3D object but screen annotations moves to
+    // where the view showed it, and the view matrix becomes the identity, so the picture stays.
+    // Defined in ChemDocCoordinates.cpp.
+    void ApplyMatrix();
+
     // ---- View state (view commands; ChemDocView.cpp) ----
     Camera GetCamera() const { return Camera{matrix_, viewSize_}; }
     // The home view: the one saved with SaveView, else the fit of the shown content under the
@@ -98,6 +107,12 @@ public:
     DataModelOptions GetOptions() const;
     // Stores the options; the view transformation of the set is DataModelOptions::UpdateOptions'.
     void SetOptions(const DataModelOptions& options, bool = true) { options_ = options; }
+
+    // A checkpoint copy: a new document, owned by the caller, with the view and options of this
+    // one and a detached copy of every child of the tree root that the choice helper takes (all
+    // of them without one), as CopySubtree copies them. Defined in ChemDocCheckpoint.cpp.
+    ChemDoc* CreateCheckpoint(uint16_t modelId, int option,
+                              const std::shared_ptr<OstrelDatabase::CopyAndMoveContext::ChoiceHelper>& choice) const;
 
     // ---- Hydrogen switches (structure editing) ----
     // Whether edits regenerate the hydrogens of the atoms they touch (automatic hydrogens).
