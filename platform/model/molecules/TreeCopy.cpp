@@ -6,6 +6,7 @@
 
 #include "platform/database/NodeArchive.h"
 #include "platform/model/core/Object.h"
+#include "platform/model/molecules/Molecule.h"
 #include "platform/model/presentation/ColorSchemes.h"
 
 namespace Veltrane {
@@ -14,6 +15,70 @@ namespace {
 
 using Choice = OstrelDatabase::CopyAndMoveContext::ChoiceHelper;
 using OstrelDatabase::NodeArchive;
+
+// Single nodes copied without the stored form (CopyNodeAlone, CopyBondBetween: the cell builders
+// copy a unit node by node).
+void CopyNodeState(const TreeNode& from, TreeNode& to)
+{
+    to.SetLabel(from.GetLabel());
+    to.SetID(from.GetID());
+    to.CopyProperties(from);
+    to.SetDisplayStyle(from.GetDisplayStyle());
+    to.SetColor(from.GetColor());
+    if (from.HasValidColorScheme()) to.SetColorSchemeWrapper(from.GetColorSchemeWrapper(), false);
+    if (!from.IsVisible()) to.SetInvisible(false);
+    if (from.IsVisibilityLocked()) to.LockVisibility(false);
+    for (int i = 0; i < from.GetDeactivationCount(); ++i) to.Deactivate(false);
+    if (from.IsExpanded()) to.ExpandNode(false);
+    to.SetStateFlags(TreeNode::StateNoMonitorInput, (from.GetStateFlags() & TreeNode::StateNoMonitorInput) != 0);
+}
+
+// A new node of the same class as `from` (bonds excepted) under `parent`, or null when the
+// class is not copied.
+TreeNode* NewNodeLike(const TreeNode& from, TreeNode* parent)
+{
+    switch (from.GetClassType()) {
+    case ClassTypes::TreeNode: return new TreeNode(parent);
+    case ClassTypes::Molecule: {
+        auto* m = new Molecule(parent);
+        m->SetAutoCalculateCharges(static_cast<const Molecule&>(from).GetAutoCalculateCharges());
+        return m;
+    }
+    case ClassTypes::Chain: return new Chain(parent);
+    case ClassTypes::AminoAcidChain: return new AminoAcidChain(parent);
+    case ClassTypes::NucleicAcidChain: return new NucleicAcidChain(parent);
+    case ClassTypes::SubUnit: return new SubUnit(parent);
+    case ClassTypes::Residue:
+    case ClassTypes::AminoAcid:
+    case ClassTypes::NucleicAcid: {
+        Residue* r = from.GetClassType() == ClassTypes::AminoAcid     ? new AminoAcid(parent)
+                     : from.GetClassType() == ClassTypes::NucleicAcid ? static_cast<Residue*>(new NucleicAcid(parent))
+                                                                      : new Residue(parent);
+        const auto& src = static_cast<const Residue&>(from);
+        r->SetResidueNumber(src.GetResidueNumber());
+        r->SetInsertionCode(src.GetInsertionCode());
+        return r;
+    }
+    case ClassTypes::Atom:
+    case ClassTypes::Atom3d: {
+        const auto& src = static_cast<const Atom&>(from);
+        Atom* a = from.GetClassType() == ClassTypes::Atom3d ? new Atom3d(parent, src.GetAtomicNumber())
+                                                            : new Atom(parent, src.GetAtomicNumber());
+        a->SetXYZ(src.GetXYZ());
+        a->SetFormalCharge(src.GetFormalCharge());
+        a->SetPartialCharge(src.GetPartialCharge());
+        a->SetHybridization(src.GetHybridization());
+        a->SetCPKScale(src.GetCPKScale());
+        a->SetBallSize(src.GetBallSize());
+        a->SetStickRadius(src.GetStickRadius());
+        a->SetInRing(src.IsInRing());
+        a->SetAromatic(src.IsAromatic());
+        return a;
+    }
+    default: return nullptr;
+    }
+}
+
 
 // The nodes a copy of `tops` holds, in tree order: subtrees topped by a class the stored form
 // does not keep are left out, as the writer leaves them out.
