@@ -8,6 +8,7 @@
 #include "platform/geometry/Matrix4x4.h"
 #include "platform/mfc/CString.h"
 #include "platform/model/core/Options.h"
+#include "platform/model/core/PageLayout.h"
 #include "platform/model/core/View.h"
 
 namespace Veltrane {
@@ -101,6 +102,11 @@ public:
     bool GetUpdateHydrogens() const { return options_.updateHydrogens; }
     void SetUpdateHydrogens(bool on) { options_.updateHydrogens = on; }
 
+    // ---- Page layouts (data-table pages, by name) ----
+    // The layout with this name; made (empty) when missing and `create` is set, else null.
+    PageLayout* GetPageLayout(const CString& name, bool create);
+    int GetNumPageLayouts() const { return int(pageLayouts_.size()); }
+
 private:
     uint16_t modelId_;
     std::unique_ptr<TreeRoot> root_;
@@ -110,6 +116,7 @@ private:
     ViewState view_;
     std::vector<CommandStep> history_;
     int applyDepth_ = 0;
+    std::vector<std::unique_ptr<PageLayout>> pageLayouts_;
 };
 
 } // namespace Veltrane
