@@ -208,6 +208,7 @@ bool CmdCreateDCDConformations::Do(ChemDoc* doc)
     const int existing = molecule->GetNumDescendents(Types::Conformation);
     if (!energies.titles.empty() && !energies.rows.empty() && !t.frames.empty()) {
         Veltrane::PageLayout* layout = doc->GetPageLayout(Veltrane::ClassRegistry::GetName(Types::Conformation), true);
+        if (layout->GetRowClass() == 0 && layout->GetNumColumns() == 0) layout->SetRowClass(Types::Conformation);
         layout->UpdateColumns(root, Types::Conformation);
         for (const std::string& title : energies.titles) layout->AddColumn(CString(title.c_str()), true);
     }

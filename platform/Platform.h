@@ -24,7 +24,6 @@
 #include "platform/chemistry_services/RingPerception.h"
 #include "platform/mfc/Archive.h"
 #include "platform/model/annotation/Animations.h"
-#include "platform/model/core/PageLayout.h"
 #include "platform/common/ProgressMonitor.h"
 #include "platform/common/Switches.h"
 #include "platform/import_export/Importer.h"

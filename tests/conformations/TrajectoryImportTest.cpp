@@ -47,7 +47,7 @@ bool Import(ChemDoc& doc, const std::string& path, bool energies = false,
 std::string State(const ChemDoc& doc)
 {
     std::ostringstream out;
-    out << Fixtures::DescribeDocument(doc) << "layouts=" << doc.GetNumPageLayouts() << "\n";
+    out << Fixtures::DescribeDocument(doc) << "pages=" << doc.GetTableLayout().GetNumPages() << "\n";
     for (const Object* o : Descendants<TreeNode>(doc.GetTreeRoot())) out << o->GetProperties().size() << ",";
     return out.str();
 }

@@ -27,6 +27,7 @@ ChemDoc::ChemDoc(const ChemDoc* source) : ChemDoc()
     matrix_ = source->matrix_;
     viewSize_ = source->viewSize_;
     options_ = source->options_;
+    table_ = source->table_;
 }
 
 ChemDoc::~ChemDoc() = default;
@@ -48,15 +49,6 @@ Geometry::Point3d ChemDoc::GetCenterOfGeometry() const
         }
     }
     return count ? sum / double(count) : sum;
-}
-
-PageLayout* ChemDoc::GetPageLayout(const CString& name, bool create)
-{
-    for (const std::unique_ptr<PageLayout>& layout : pageLayouts_)
-        if (layout->GetName() == name) return layout.get();
-    if (!create) return nullptr;
-    pageLayouts_.push_back(std::make_unique<PageLayout>(name));
-    return pageLayouts_.back().get();
 }
 
 bool ChemDoc::ApplyCommand(Command& command)
