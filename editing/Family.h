@@ -3,5 +3,8 @@
 #include "editing/CmdSketch.h"
 #include "editing/CmdSketchAtom.h"
 #include "editing/CmdAlign.h"
+#include "editing/CmdChangeBondType.h"
+#include "editing/CmdChangeElement.h"
+#include "editing/CmdSprout.h"
 #include "editing/CmdRotateSelection.h"
 #include "editing/CmdTorsion.h"
