@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/model/core/Object.h"
 
@@ -42,8 +44,17 @@ public:
     void EnableSymmetryMap(bool on);
     bool IsSymmetryMapEnabled() const { return symmetryMapEnabled_; }
 
+    // Whether an object of the cell is a periodic image (a copy at another lattice point) or a
+    // symmetry copy of the asymmetric unit, as the cell's builder marked it.
+    bool IsPeriodic(const Object* object) const { return (ImageKind(object) & ImagePeriodic) != 0; }
+    bool IsSymmetric(const Object* object) const { return (ImageKind(object) & ImageSymmetric) != 0; }
+    enum ImageKinds : uint8_t { ImageNone = 0, ImagePeriodic = 0x1, ImageSymmetric = 0x2 };
+    void MarkImage(const Object* object, uint8_t kinds);
+
 private:
+    uint8_t ImageKind(const Object* object) const;
     std::unique_ptr<SymmetryMap> symmetryMap_;
+    std::unordered_map<uint32_t, uint8_t> images_;   // object number -> ImageKinds
     bool symmetryMapEnabled_ = false;
 };
 

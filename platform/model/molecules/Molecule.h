@@ -50,6 +50,12 @@ public:
     // Scratch slot of the platform's graph walks over bonds, one walk at a time: a walk takes a
     // new stamp and marks each object it reaches with it and an index of its own.
     static uint32_t NewWalk();
+
+    // A process-wide number that moves whenever an element, a formal charge or a bond type
+    // changes anywhere; with the shape generation it tells perceived chemistry (hydrogen-bond
+    // roles, charges) is still current.
+    static uint64_t GetChemistryGeneration() { return chemistryGeneration_; }
+    static void NoteChemistryChange() { ++chemistryGeneration_; }
     int GetWalkIndex(uint32_t walk) const { return walkStamp_ == walk ? walkIndex_ : -1; }
     void SetWalkIndex(uint32_t walk, int index) const
     {
@@ -60,6 +66,7 @@ public:
 private:
     friend class Bond;
     std::vector<Bond*> bonds_;
+    static inline uint64_t chemistryGeneration_ = 1;
     mutable uint32_t walkStamp_ = 0;
     mutable int walkIndex_ = -1;
     bool inRing_ = false;
@@ -98,7 +105,11 @@ public:
     CString GetElementSymbol() const;
 
     int GetFormalCharge() const { return formalCharge_; }
-    void SetFormalCharge(int charge) { formalCharge_ = charge; }
+    void SetFormalCharge(int charge)
+    {
+        formalCharge_ = int16_t(charge);
+        NoteChemistryChange();
+    }
     double GetPartialCharge() const { return partialCharge_; }
     void SetPartialCharge(double q) { partialCharge_ = q; }
     // Hybridization types are the numbers 0 (unknown) to 12; 12 has the model work the
