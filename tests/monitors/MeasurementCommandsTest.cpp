@@ -365,10 +365,10 @@ TEST(ProteinTether, KeptOnlyOverAminoAcidsWithCAlphaAtoms)
     // A residue in the ranges without its C-alpha atom: the tether is removed again.
     OrdCollection gone;
     gone.Add(Fixtures::FindAtom(b, "CA"));
-    Object* residue = Fixtures::FindAtom(b, "N")->GetParent();
+    TreeNode* residue = Fixtures::FindAtom(b, "N")->GetParent();
     gone.DeleteObjects();
     root->UnSelect(true);
-    residue->Select(true);
+    residue->Select(false);
     Fixtures::FindAtom(a, "N")->Select(false);
     CmdProteinTetherMonitor failing;
     ASSERT_TRUE(failing.IsSuitable(&doc));
@@ -415,7 +415,9 @@ TEST(RotatableBonds, CountsFollowTheRules)
         const bool ran = doc.ApplyCommand(command);
         EXPECT_EQ(int(All<RotatableBondMonitor>(doc.GetTreeRoot()).size()), c.monitors) << c.smiles;
         EXPECT_EQ(ran, c.monitors > 0) << c.smiles;
-        if (!ran) EXPECT_EQ(command.GetErrorMessage(), "Failed to create a monitor") << c.smiles;
+        if (!ran) {
+            EXPECT_EQ(command.GetErrorMessage(), "Failed to create a monitor") << c.smiles;
+        }
     }
 }
 
