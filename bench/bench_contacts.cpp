@@ -11,6 +11,7 @@
 // packed arrays (coordinates, radii, exclusion lists, donor indices) prepared outside the timing.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -148,7 +149,7 @@ void BM_FloorBumps(benchmark::State& state)
         }
     }
     start[n] = uint32_t(list.size());
-    const double reach = 0.8 * 2.0 * 1.52;
+    const double reach = 0.8 * 2.0 * double(*std::max_element(radii.begin(), radii.end()));
     std::vector<std::pair<uint32_t, uint32_t>> found;
     for (auto _ : state) {
         found.clear();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 #include "platform/chemistry_services/MoleculePerception.h"
 #include "platform/geometry/CellList.h"
@@ -120,14 +119,31 @@ void BuildRoles(ContactCache& cache)
     cache.rolesGeneration = Bondable::GetChemistryGeneration();
 }
 
-void SortContacts(std::vector<std::tuple<uint32_t, uint32_t, AtomContact>>& found, std::vector<AtomContact>& out)
+// A contact found: the two atoms' cache indices as one sort key, the hydrogen's index (-1 for
+// none) and the distance.
+struct Hit {
+    uint64_t key;
+    int32_t hydrogen;
+    double distance;
+};
+
+Hit MakeHit(uint32_t i, uint32_t j, double distance, int32_t hydrogen = -1)
 {
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+    return Hit{(uint64_t(i) << 32) | j, hydrogen, distance};
+}
+
+// The hits sorted by their atoms' order, as contacts.
+void Emit(std::vector<Hit>& hits, const ContactCache& cache, std::vector<AtomContact>& out)
+{
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        return a.key != b.key ? a.key < b.key : a.hydrogen < b.hydrogen;
     });
-    out.clear();
-    out.reserve(found.size());
-    for (const auto& f : found) out.push_back(std::get<2>(f));
+    out.resize(hits.size());
+    for (size_t n = 0; n < hits.size(); ++n) {
+        const Hit& h = hits[n];
+        out[n] = AtomContact{cache.atoms[size_t(h.key >> 32)], cache.atoms[size_t(h.key & 0xFFFFFFFFu)],
+                             h.hydrogen >= 0 ? cache.atoms[size_t(h.hydrogen)] : nullptr, h.distance};
+    }
 }
 
 double Squared(double v) { return v * v; }
@@ -202,36 +218,45 @@ void BumpMonitor::GetContacts(std::vector<AtomContact>& out) const
     const ContactCache& cache = Atoms(withSurroundings_);
     if (!cache.exclusionsBuilt) BuildExclusions(const_cast<ContactCache&>(cache));
     const bool bothInSet = !wholeTree_ && !withSurroundings_;
+    // The radii by atomic number, read from the element table once.
+    float radiusOf[ElementFactory::MaxAtomicNumber + 1];
+    const ElementFactory* table = ElementFactory::GetElementFactory();
+    for (int z = 0; z <= ElementFactory::MaxAtomicNumber; ++z) {
+        const Element* element = table->FindElementByAtomicNumber(z);
+        radiusOf[z] = element ? element->GetVDWRadius() : 1.5f;
+    }
     // The searched atoms: all of them, or only the set when both ends must lie in it.
     std::vector<uint32_t> index;
     std::vector<Point3d> points;
     std::vector<float> radii;
-    double largest = 0.0;
-    const ElementFactory* table = ElementFactory::GetElementFactory();
+    points.reserve(cache.atoms.size());
+    radii.reserve(cache.atoms.size());
+    float largest = 0.0f;
     for (size_t i = 0; i < cache.atoms.size(); ++i) {
         if (bothInSet && !cache.inSet[i]) continue;
         const Atom* atom = cache.atoms[i];
-        const Element* element = table->FindElementByAtomicNumber(atom->GetAtomicNumber());
-        const float r = element ? element->GetVDWRadius() : 1.5f;
-        index.push_back(uint32_t(i));
+        const float r = radiusOf[std::clamp(atom->GetAtomicNumber(), 0, int(ElementFactory::MaxAtomicNumber))];
+        if (bothInSet) index.push_back(uint32_t(i));
         points.push_back(atom->GetXYZ());
         radii.push_back(r);
-        largest = std::max(largest, double(r));
+        largest = std::max(largest, r);
     }
     const double fraction = std::isfinite(fraction_) && fraction_ > 0 ? fraction_ : 0.0;
-    const double reach = fraction * 2.0 * largest;
+    const double reach = fraction * 2.0 * double(largest);
     if (points.size() < 2 || !(reach > 0)) return;
     const Geometry::CellList cells(points, reach);
-    std::vector<std::tuple<uint32_t, uint32_t, AtomContact>> found;
+    std::vector<Hit> found;
+    const bool anyEnd = !wholeTree_ && withSurroundings_;
     cells.ForEachPairWithin(reach, [&](size_t p, size_t q, double d2) {
-        const uint32_t i = index[p], j = index[q];
-        if (!cache.inSet[i] && !cache.inSet[j]) return;
+        const double limit = fraction * (double(radii[p]) + double(radii[q]));
+        if (d2 >= limit * limit) return;
+        const uint32_t i = bothInSet ? index[p] : uint32_t(p), j = bothInSet ? index[q] : uint32_t(q);
+        if (anyEnd && !cache.inSet[i] && !cache.inSet[j]) return;
         if (intermolecularOnly_ && cache.molecule[i] == cache.molecule[j]) return;
-        if (d2 >= Squared(fraction * (double(radii[p]) + double(radii[q])))) return;
         if (cache.IsExcluded(i, j)) return;
-        found.emplace_back(i, j, AtomContact{cache.atoms[i], cache.atoms[j], nullptr, std::sqrt(d2)});
+        found.push_back(MakeHit(i, j, std::sqrt(d2)));
     });
-    SortContacts(found, out);
+    Emit(found, cache, out);
 }
 
 // --- HBondMonitor
@@ -274,7 +299,7 @@ void HBondMonitor::GetContacts(std::vector<AtomContact>& out) const
     }
     if (points.size() < 2) return;
     const Geometry::CellList cells(points, MaxDonorAcceptor);
-    std::vector<std::tuple<uint32_t, uint32_t, AtomContact>> found;
+    std::vector<Hit> found;
     // The donor side x (a hydrogen or a heavy donor) with the acceptor y.
     auto consider = [&](size_t p, size_t q, double d2) {
         if (!(kinds[q] & KindAcceptor)) return;
@@ -298,14 +323,13 @@ void HBondMonitor::GetContacts(std::vector<AtomContact>& out) const
             if (internalOnly_ ? !(a && b) : (!(a || b) || (a && b && !displayInternal_))) return;
         }
         if (intermolecularOnly_ && cache.group[donor] == cache.group[y]) return;
-        found.emplace_back(donor, y,
-                           AtomContact{cache.atoms[donor], cache.atoms[y], const_cast<Atom*>(hydrogen), std::sqrt(d2)});
+        found.push_back(MakeHit(donor, y, std::sqrt(d2), hydrogen ? int32_t(x) : -1));
     };
     cells.ForEachPairWithin(MaxDonorAcceptor, [&](size_t p, size_t q, double d2) {
         consider(p, q, d2);
         consider(q, p, d2);
     });
-    SortContacts(found, out);
+    Emit(found, cache, out);
 }
 
 // --- NeighborMonitor
@@ -328,7 +352,7 @@ void NeighborMonitor::GetContacts(std::vector<AtomContact>& out) const
     const double cutoff = std::isfinite(cutoff_) ? cutoff_ : -1.0;
     if (setPoints.empty() || !(cutoff >= 0)) return;
     const Geometry::CellList cells(setPoints, std::max(cutoff, 0.1));
-    std::vector<std::tuple<uint32_t, uint32_t, AtomContact>> found;
+    std::vector<Hit> found;
     for (size_t j = 0; j < cache.atoms.size(); ++j) {
         if (cache.inSet[j]) continue;
         const Point3d p = cache.atoms[j]->GetXYZ();
@@ -337,11 +361,11 @@ void NeighborMonitor::GetContacts(std::vector<AtomContact>& out) const
             if (intermolecularOnly_ && cache.group[i] == cache.group[j]) return true;
             const Point3d& q = setPoints[s];
             const double d = std::sqrt(Squared(p.x - q.x) + Squared(p.y - q.y) + Squared(p.z - q.z));
-            found.emplace_back(i, uint32_t(j), AtomContact{cache.atoms[i], cache.atoms[j], nullptr, d});
+            found.push_back(MakeHit(i, uint32_t(j), d));
             return true;
         });
     }
-    SortContacts(found, out);
+    Emit(found, cache, out);
 }
 
 void NeighborMonitor::GetNeighbors(std::vector<Atom*>& out) const
@@ -351,7 +375,8 @@ void NeighborMonitor::GetNeighbors(std::vector<Atom*>& out) const
     const ContactCache& cache = Atoms(true);
     const uint32_t walk = MarkIndices(cache);
     std::vector<uint8_t> seen(cache.atoms.size(), 0);
-    for (const AtomContact& c : contacts) seen[size_t(c.second->GetWalkIndex(walk))] = 1;
+    for (const AtomContact& c : contacts)
+        if (const int idx = c.second->GetWalkIndex(walk); idx >= 0 && size_t(idx) < seen.size()) seen[size_t(idx)] = 1;
     out.clear();
     for (size_t i = 0; i < seen.size(); ++i)
         if (seen[i]) out.push_back(cache.atoms[i]);
@@ -385,14 +410,14 @@ void CAlphaMonitor::GetContacts(std::vector<AtomContact>& out) const
     const double cutoff = std::isfinite(cutoff_) ? cutoff_ : -1.0;
     if (points.size() < 2 || !(cutoff > 0)) return;
     const Geometry::CellList cells(points, cutoff);
-    std::vector<std::tuple<uint32_t, uint32_t, AtomContact>> found;
+    std::vector<Hit> found;
     cells.ForEachPairWithin(cutoff, [&](size_t p, size_t q, double d2) {
         const uint32_t i = index[p], j = index[q];
         if (!cache.inSet[i] && !cache.inSet[j]) return;
         if (cache.molecule[i] == cache.molecule[j]) return;
-        found.emplace_back(i, j, AtomContact{cache.atoms[i], cache.atoms[j], nullptr, std::sqrt(d2)});
+        found.push_back(MakeHit(i, j, std::sqrt(d2)));
     });
-    SortContacts(found, out);
+    Emit(found, cache, out);
 }
 
 } // namespace Veltrane
