@@ -256,10 +256,10 @@ TEST(ReceptorDisplays, ListedHydrogenBondsBecomePointsAndDistances)
     }
     EXPECT_TRUE(command.IsMonitorEnabled(&doc));
     // A hidden ligand is left alone; the receptor's own list is never read.
-    receptor->SetProperty("PelvoHBond", "HIS 57 NE2 1 ! O1 1 ! 2.9 150.0");
     ligand->SetInvisible();
     EXPECT_FALSE(command.IsSuitable(&doc));
     ligand->SetVisible();
+    receptor->SetProperty("PelvoHBond", "HIS 57 NE2 1 ! O1 1 ! 2.9 150.0");
     ASSERT_TRUE(doc.ApplyCommand(command));
     int receptorPoints = 0;
     for (PointObject* p : Descendants<PointObject>(receptor)) receptorPoints += p != nullptr;

@@ -162,7 +162,7 @@ void PiPiMonitor::GetContacts(std::vector<PiContact>& out) const
             const double angle = AngleDegrees(a.normal, b.normal);
             const double tilt = std::min(angle, 180.0 - angle);  // 0 parallel, 90 perpendicular
             const bool parallel = tilt <= MaxAngleDeviation, perpendicular = tilt >= 90.0 - MaxAngleDeviation;
-            if ((!parallel && !perpendicular) || Offset(a, b.centroid) > MaxOffset || Offset(b, a.centroid) > MaxOffset)
+            if ((!parallel && !perpendicular) || std::min(Offset(a, b.centroid), Offset(b, a.centroid)) > MaxOffset)
                 return true;
             out.push_back({a, b, nullptr, Point3d::Distance(a.centroid, b.centroid)});
             return true;

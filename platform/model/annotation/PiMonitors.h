@@ -9,7 +9,7 @@
 // all aromatic. A ring counts as among the items when one of its atoms is.
 //
 // - Pi-pi stacking: two rings whose centroids are at most 5.5 A apart, whose planes are parallel
-//   (within 30 degrees) or perpendicular (within 30 degrees of 90), and where each centroid lies
+//   (within 30 degrees) or perpendicular (within 30 degrees of 90), and where one centroid lies
 //   within 2.0 A of the other ring's normal line through its centroid (the offset).
 // - Pi-cation: a cation (an atom with a positive formal charge, the NZ of lysine, the NE, NH1
 //   and NH2 of arginine) at most 6.0 A from a ring's centroid, with an offset of at most 2.0 A.
