@@ -29,6 +29,10 @@ public:
     Bondable* GetAttached(int i) const;
     Bond* FindBond(const Bondable* other) const;
     bool IsBonded(const Bondable* other) const { return FindBond(other) != nullptr; }
+    // The index of the bond in this object's bond list (-1 when it is none of its bonds), and a
+    // move of the bond to another index (the others keep their order).
+    int GetBondPosition(const Bond* bond) const;
+    bool SetBondPosition(Bond* bond, int position);
     // A bond from this object to `other` under the nearest container above both. On a bonded
     // pair the existing bond is returned, given `bondType` and turned to run from this object.
     // With `updateRings` a bond that closes a ring brings the ring flags of its fragment up to
@@ -232,6 +236,22 @@ public:
                           const Geometry::Point3d& end, bool unsaturated, OrdCollection& atoms, OrdCollection& bonds);
 };
 
+// A point at the centre of a group of atoms that bonds as one (a ring or a double bond giving
+// its electrons to a metal).
+class PseudoAtom : public Bondable {
+    VELTRANE_MODEL_CLASS(PseudoAtom)
+public:
+    explicit PseudoAtom(TreeNode* parent = nullptr) : Bondable(parent) {}
+    // A pseudoatom at the centre of two or more atoms, under their nearest common container,
+    // labelled "X"; null for fewer atoms or atoms in no common container.
+    static PseudoAtom* CreatePseudoAtom(const BaseCollection& atoms);
+    // The atoms of its group that still exist, added to `out`.
+    void GetAtomsInAtomGroup(BaseCollection& out) const;
+
+private:
+    std::vector<uint32_t> group_;
+};
+
 // Marker atoms of a fragment's attachment points: the head, the tail and an R group. They
 // have no element (type 0) and are replaced by real atoms when a structure is completed.
 class Head : public Atom3d {
@@ -256,12 +276,14 @@ public:
 class Bond : public TreeNode {
     VELTRANE_MODEL_CLASS(Bond)
 public:
+    // Bonds to metal centres: 11 from one donor atom, 12, 13 and 14 from a pseudoatom at the
+    // centre of donors joined by a single, a multiple or a delocalised bond.
     enum BondType { Unknown = 0, Single = 1, Double = 2, Triple = 3, Amide = 4, Aromatic = 5, Delocalized = 6,
-                    DonorMetal = 11, Pseudo = 13 };
+                    DonorMetal = 11, MetalPi = 12, Pseudo = 13, MetalPiDelocalized = 14 };
     // One of the named bond types above.
     static constexpr bool IsBondType(int type)
     {
-        return (type >= Unknown && type <= Delocalized) || type == DonorMetal || type == Pseudo;
+        return (type >= Unknown && type <= Delocalized) || (type >= DonorMetal && type <= MetalPiDelocalized);
     }
 
     Bond(TreeNode* parent, Bondable* first, Bondable* second, int bondType = Single);
@@ -282,7 +304,7 @@ public:
     void SetInRing(bool on) { inRing_ = on; }
     bool IsAromatic() const { return aromatic_; }
     void SetAromatic(bool on) { aromatic_ = on; }
-    // A coordinate bond of a donor to a metal, or a pseudo bond (types 11 and 13).
+    // A coordinate bond of a donor to a metal, or a bond of a pseudoatom (types 11 to 14).
     bool IsCoordinateBond() const;
     // Makes `from` the bond's first end; nothing changes when it is no end of the bond.
     void SetDirection(const Bondable* from);
