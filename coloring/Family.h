@@ -8,3 +8,4 @@
 #include "coloring/CmdColorBase.h"
 #include "coloring/CmdColorAtom.h"
 #include "coloring/CmdSetColor.h"
+#include "coloring/CmdColorAminoAcidChain.h"

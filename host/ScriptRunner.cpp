@@ -97,7 +97,8 @@ void PrintObject(std::ostream& out, const Veltrane::Object& object)
     out << '\n';
 }
 
-// `.fixture NAME`: adds a fixture molecule (water, ethanol, benzene, ethane, tripeptide) or
+// `.fixture NAME`: adds a fixture molecule (water, ethanol, benzene, ethane, tripeptide, site,
+// nucleic) or
 // `synthetic N [PER]`, a synthetic system of N atoms in molecules of PER; false when unknown.
 bool BuildFixture(Veltrane::ChemDoc& doc, const std::string& text, std::ostream& out)
 {
@@ -114,6 +115,7 @@ bool BuildFixture(Veltrane::ChemDoc& doc, const std::string& text, std::ostream&
     else if (name == "ethane") Fixtures::AddEthane(doc);
     else if (name == "tripeptide") Fixtures::AddTripeptide(doc);
     else if (name == "site") Fixtures::AddReceptorWithSite(doc);
+    else if (name == "nucleic") Fixtures::AddNucleicAcid(doc, "ACGU");
     else if (name == "synthetic") {
         std::string countText, perText;
         SplitWord(rest, countText, perText);

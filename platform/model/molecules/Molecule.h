@@ -233,9 +233,26 @@ public:
     char GetInsertionCode() const { return insertionCode_; }
     void SetInsertionCode(char c) { insertionCode_ = c; }
 
+    // ---- Ribbon width (drawing) ----
+    // The numeric residue property that modulates the ribbon's width here, with the range it is
+    // scaled over; "" when the width is fixed.
+    const CString& GetRibbonSizeProperty() const { return ribbonSizeProperty_; }
+    float GetRibbonSizeMinimum() const { return ribbonSizeMinimum_; }
+    float GetRibbonSizeMaximum() const { return ribbonSizeMaximum_; }
+    void SetRibbonSizeProperty(const CString& name, float minimum, float maximum)
+    {
+        ribbonSizeProperty_ = name;
+        ribbonSizeMinimum_ = minimum;
+        ribbonSizeMaximum_ = maximum;
+    }
+    void ClearRibbonSizeProperty() { SetRibbonSizeProperty(CString(), 0.0f, 0.0f); }
+
 private:
     int number_ = 0;
     char insertionCode_ = ' ';
+    CString ribbonSizeProperty_;
+    float ribbonSizeMinimum_ = 0.0f;
+    float ribbonSizeMaximum_ = 0.0f;
 };
 
 class AminoAcid : public Residue {
@@ -268,25 +285,74 @@ private:
     static inline int displayQuality_ = 1;
 };
 
+// A protein chain; its amino acids are its children in sequence order.
 class AminoAcidChain : public Chain {
     VELTRANE_MODEL_CLASS(AminoAcidChain)
 public:
+    // How the chain is drawn. StylePerResidue is reported while the amino acids do not all
+    // carry the chain's style (each is drawn in its own; see GetAminoAcidDisplayStyle).
+    enum DisplayStyle {
+        StyleOff = 0,
+        StyleLineRibbon = 1,
+        StyleFlatRibbon = 2,
+        StyleSolidRibbon = 3,
+        StyleCAlpha = 4,
+        StyleTube = 5,
+        StyleSchematic = 6,
+        StyleCAlphaWire = 7,
+        StylePerResidue = 8,
+    };
     explicit AminoAcidChain(TreeNode* parent = nullptr) : Chain(parent) {}
+
+    int GetDisplayStyle() const override;
+    // The chain's style; with `propagate` every amino acid of the chain takes it too.
+    void SetDisplayStyle(int style) override { SetDisplayStyle(style, false); }
+    void SetDisplayStyle(int style, bool propagate) override;
+    // The style of the first amino acid (the chain's own without amino acids).
+    int GetAminoAcidDisplayStyle() const;
+    // The width scale of ribbons and tubes, 1.0 for a new chain.
+    float GetDisplaySize() const { return displaySize_; }
+    void SetDisplaySize(float size) { displaySize_ = size; }
+    // Whether any amino acid of the chain carries a secondary structure.
+    bool HasSecondaryStructure() const;
 
     // ---- Drawing settings (import styles) ----
     // A chain with fewer amino acids is drawn as a small molecule, not as a protein.
     static int GetMinimumNumberOfAminoAcidsNeededForDisplay() { return 3; }
+
+private:
+    float displaySize_ = 1.0f;
 };
 
+// A DNA or RNA chain; its nucleotides are its children in sequence order.
 class NucleicAcidChain : public Chain {
     VELTRANE_MODEL_CLASS(NucleicAcidChain)
 public:
+    // How the backbone (arrows or tubes) and the bases (ladder or rings) are drawn.
+    enum DisplayStyle {
+        StyleOff = 0,
+        StyleArrowLadder = 1,
+        StyleArrowRings = 2,
+        StyleArrows = 3,
+        StyleTubeLadder = 4,
+        StyleTubeRings = 5,
+        StyleTubes = 6,
+    };
     explicit NucleicAcidChain(TreeNode* parent = nullptr) : Chain(parent) {}
+
+    // Which piece of the style (backbone, bases) a later style change is meant for; -1 for all.
+    void SpecifyDisplayStylePiece(int piece) { displayStylePiece_ = piece; }
+    int GetDisplayStylePiece() const { return displayStylePiece_; }
+    // The backbone's colour when no scheme colours it: light grey.
+    Common::Color GetDefaultColor() const override;
 
     // ---- Drawing settings (import styles) ----
     // A chain with fewer nucleotides cannot show backbone arrows or a backbone tube.
     static int GetMinimumNumberOfNucleicAcidsNeededForBackboneArrowDisplay() { return 3; }
     static int GetMinimumNumberOfNucleicAcidsNeededForBackboneTubeDisplay() { return 2; }
+
+private:
+    int displayStylePiece_ = -1;
 };
 
 class Molecule : public TreeNode {
