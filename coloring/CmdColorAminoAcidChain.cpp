@@ -78,8 +78,10 @@ bool CmdColorAminoAcidChain::Do(ChemDoc* doc)
 {
     TreeRoot* root = detail::RootOf(doc);
     if (!root) return false;
+    // The amino acids of chains are needed for a custom colour only (a scheme reaches them
+    // through their chains).
     OrdCollection chains, residues;
-    Coloring::GetAminoAcidChainApplicableObjects(root, chains, residues);
+    Coloring::GetAminoAcidChainApplicableObjects(root, chains, residues, IsColorDefined());
     if (chains.IsEmpty() && residues.IsEmpty()) return false;
     bool result = false;
     if (IsColorDefined() && !chains.IsEmpty()) {

@@ -1,6 +1,7 @@
 #include "styles/CmdDisplayStyleAminoAcidChain.h"
 
 #include <climits>
+#include <memory>
 
 #include "coloring/ColorSchemeNames.h"
 #include "framework/detail/CommandSupport.h"
@@ -212,14 +213,24 @@ bool CmdDisplayStyleAminoAcidChain::GetApplicableObjects(const Veltrane::TreeRoo
         else foundAminoAcids.Add(object);
     };
     if (!root->IsAnySelected(true)) {
-        // Residues hold no chains or amino acids, so the walk does not enter them.
+        // The visible chains; the amino acids count only when there is none, so the first walk
+        // enters neither chains nor residues (which hold no chains) and a second one is made only
+        // for a tree without chains.
         Veltrane::WalkNodesBelow(root, [&](TreeNode* node) {
-            const bool chain = node->IsA(ChainType::classType), aminoAcid = node->IsA(AminoAcidType::classType);
-            if ((chain || aminoAcid) && node->IsVisible()) take(node);
+            if (node->IsA(ChainType::classType)) {
+                if (node->IsVisible()) take(node);
+                return Veltrane::WalkStep::Over;
+            }
             return node->IsA(Veltrane::ClassTypes::Residue) ? Veltrane::WalkStep::Over : Veltrane::WalkStep::Into;
         });
+        if (foundChains.IsEmpty())
+            Veltrane::WalkNodesBelow(root, [&](TreeNode* node) {
+                if (!node->IsA(Veltrane::ClassTypes::Residue)) return Veltrane::WalkStep::Into;
+                if (node->IsA(AminoAcidType::classType) && node->IsVisible()) take(node);
+                return Veltrane::WalkStep::Over;
+            });
         chains.Add(foundChains);
-        if (foundChains.IsEmpty()) aminoAcids.Add(foundAminoAcids);
+        aminoAcids.Add(foundAminoAcids);
     } else {
         const Veltrane::FilterType types(std::vector<uint16_t>{ChainType::classType, AminoAcidType::classType});
         const Veltrane::FilterVisible visible(false, Veltrane::Filter::Pass);
@@ -307,37 +318,50 @@ bool CmdDisplayStyleAminoAcidChain::Execute(Veltrane::ChemDoc* doc)
     if (HasRootObjects()) GetApplicableObjectsFromRootObjects(root, aminoAcids, chains);
     else GetApplicableObjects(root, aminoAcids, chains);
 
-    if (IsColorDefined()) {
-        Veltrane::ColorSchemeAminoAcidCustom().ApplyScheme(chains, true);
+    // The schemes of the table colour each chain on its own, so every chain is coloured and
+    // styled in one visit (its residues are read once, while they are in cache); the order of
+    // style, colour and scheme of a chain touch different fields, and the custom mark comes before
+    // the scheme as in a whole run. Amino acids are styled after the chains, so that their custom
+    // colour comes after the scheme.
+    const bool color = IsColorDefined(), scheme = IsSchemeDefined();
+    std::unique_ptr<Veltrane::ColorScheme> tableScheme;
+    if (scheme) {
         UpdateUpdateHint(HintColors, false);
+        tableScheme = MakeTableScheme();
+        if (!tableScheme) ApplyOtherScheme(aminoAcids, chains);
+        else if (chains.IsEmpty() && !Is(GetSchemeName(), "N-to-C Terminal")) tableScheme->ApplyScheme(aminoAcids, true);
     }
-    if (IsSchemeDefined()) ApplyScheme(aminoAcids, chains);
+    if (color) UpdateUpdateHint(HintColors, false);
+    Veltrane::ColorSchemeAminoAcidCustom custom;
+    for (Veltrane::Object* object : chains) {
+        StyleChain(aminoAcids, object);
+        if (color) custom.ApplyScheme(object, true);
+        if (tableScheme) tableScheme->ApplyScheme(object, true);
+    }
     StyleAminoAcids(aminoAcids, chains);
-    StyleChains(aminoAcids, chains);
     return true;
 }
 
-void CmdDisplayStyleAminoAcidChain::ApplyScheme(const OrdCollection& aminoAcids, const OrdCollection& chains)
+// The platform scheme of a name of the table; null for any other name.
+std::unique_ptr<Veltrane::ColorScheme> CmdDisplayStyleAminoAcidChain::MakeTableScheme()
 {
     const CString name = GetSchemeName();
     const Veltrane::ColorMapParameters parameters = GetColorMapParameters();
-    const OrdCollection* target = !chains.IsEmpty() ? &chains : !aminoAcids.IsEmpty() ? &aminoAcids : nullptr;
-    auto apply = [&](Veltrane::ColorScheme&& scheme) {
-        if (target) scheme.ApplyScheme(*target, true);
-    };
-    UpdateUpdateHint(HintColors, false);
-    if (Is(name, "Hydrophobicity")) return apply(Veltrane::ColorSchemeHydrophobicity(parameters));
-    if (Is(name, "Residue")) return apply(Veltrane::ColorSchemeResidue());
-    if (Is(name, "pKa")) return apply(Veltrane::ColorSchemepKa(parameters));
-    if (Is(name, "CAlpha")) return apply(Veltrane::ColorSchemeCAlpha());
-    if (Is(name, "Secondary Type")) return apply(Veltrane::SecondaryColorScheme(false));
-    if (Is(name, "External Secondary Type")) return apply(Veltrane::SecondaryColorScheme(true));
-    if (Is(name, "N-to-C Terminal")) {
-        Veltrane::ColorSchemeNCTerm().ApplyScheme(chains, true);
-        return;
-    }
-    if (Is(name, "Molecule")) return apply(Veltrane::ColorSchemeMolecule());
+    if (Is(name, "Hydrophobicity")) return std::make_unique<Veltrane::ColorSchemeHydrophobicity>(parameters);
+    if (Is(name, "Residue")) return std::make_unique<Veltrane::ColorSchemeResidue>();
+    if (Is(name, "pKa")) return std::make_unique<Veltrane::ColorSchemepKa>(parameters);
+    if (Is(name, "CAlpha")) return std::make_unique<Veltrane::ColorSchemeCAlpha>();
+    if (Is(name, "Secondary Type")) return std::make_unique<Veltrane::SecondaryColorScheme>(false);
+    if (Is(name, "External Secondary Type")) return std::make_unique<Veltrane::SecondaryColorScheme>(true);
+    if (Is(name, "N-to-C Terminal")) return std::make_unique<Veltrane::ColorSchemeNCTerm>();
+    if (Is(name, "Molecule")) return std::make_unique<Veltrane::ColorSchemeMolecule>();
+    return nullptr;
+}
 
+// A colour-mappable residue property, else the named amino-acid chain scheme.
+void CmdDisplayStyleAminoAcidChain::ApplyOtherScheme(const OrdCollection& aminoAcids, const OrdCollection& chains)
+{
+    const CString name = GetSchemeName();
     OrdCollection gathered;
     if (!chains.IsEmpty()) {
         for (Veltrane::Object* chain : chains) {
@@ -355,7 +379,8 @@ void CmdDisplayStyleAminoAcidChain::ApplyScheme(const OrdCollection& aminoAcids,
         Veltrane::ColorMapColorScheme(property, GetColorMapParameters()).ApplyScheme(gathered, true);
         return;
     }
-    apply(Veltrane::ColorSchemeAminoAcidChain(name));
+    const OrdCollection& target = !chains.IsEmpty() ? chains : aminoAcids;
+    Veltrane::ColorSchemeAminoAcidChain(name).ApplyScheme(target, true);
 }
 
 void CmdDisplayStyleAminoAcidChain::StyleAminoAcids(const OrdCollection& aminoAcids, const OrdCollection&)
@@ -400,30 +425,25 @@ void CmdDisplayStyleAminoAcidChain::StyleAminoAcids(const OrdCollection& aminoAc
     }
 }
 
-void CmdDisplayStyleAminoAcidChain::StyleChains(const OrdCollection& aminoAcids, const OrdCollection& chains)
+void CmdDisplayStyleAminoAcidChain::StyleChain(const OrdCollection& aminoAcids, Veltrane::Object* object)
 {
-    const bool style = IsStyleDefined(), size = IsDisplaySizeDefined();
-    const bool colorOnly = IsColorDefined() && !IsSchemeDefined();
-    const bool ribbon = aminoAcids.IsEmpty() && IsRibbonSizeDefined();
-    for (Veltrane::Object* object : chains) {
-        ChainType* chain = ModelCast<ChainType>(object);
-        if (!chain) continue;
-        if (style) chain->SetDisplayStyle(int(GetStyle()), true);
-        if (colorOnly) {
-            chain->SetColor(GetColor());
-            UpdateUpdateHint(HintColors, false);
-        }
-        if (size) chain->SetDisplaySize(float(displaySize_));
-        if (!ribbon) continue;
-        OrdCollection members;
-        AminoAcidsBelow(chain, members);
-        float min = 0.0f, max = 0.0f;
-        if (!ribbonSizeCleared_) RibbonRange(*chain, ribbonSizeProperty_, min, max);
-        for (Veltrane::Object* member : members) {
-            auto* aminoAcid = static_cast<AminoAcidType*>(member);
-            if (ribbonSizeCleared_) aminoAcid->ClearRibbonSizeProperty();
-            else aminoAcid->SetRibbonSizeProperty(ribbonSizeProperty_, min, max);
-        }
+    ChainType* chain = ModelCast<ChainType>(object);
+    if (!chain) return;
+    if (IsStyleDefined()) chain->SetDisplayStyle(int(GetStyle()), true);
+    if (IsColorDefined() && !IsSchemeDefined()) {
+        chain->SetColor(GetColor());
+        UpdateUpdateHint(HintColors, false);
+    }
+    if (IsDisplaySizeDefined()) chain->SetDisplaySize(float(displaySize_));
+    if (!aminoAcids.IsEmpty() || !IsRibbonSizeDefined()) return;
+    OrdCollection members;
+    AminoAcidsBelow(chain, members);
+    float min = 0.0f, max = 0.0f;
+    if (!ribbonSizeCleared_) RibbonRange(*chain, ribbonSizeProperty_, min, max);
+    for (Veltrane::Object* member : members) {
+        auto* aminoAcid = static_cast<AminoAcidType*>(member);
+        if (ribbonSizeCleared_) aminoAcid->ClearRibbonSizeProperty();
+        else aminoAcid->SetRibbonSizeProperty(ribbonSizeProperty_, min, max);
     }
 }
 

@@ -6,7 +6,10 @@
 // Targets: with root objects, every amino acid and chain beneath them; otherwise, with nothing
 // selected, the visible chains (the visible amino acids when there is no chain), and with a
 // selection the selected visible ones of both kinds.
+#include <memory>
+
 #include "platform/model/molecules/Molecule.h"
+#include "platform/model/presentation/ColorSchemes.h"
 #include "styles/CmdDisplayStyle.h"
 
 namespace Veltrane_Commands {
@@ -110,9 +113,10 @@ public:
 private:
     void SetInitialAminoAcidValues(const Veltrane::TreeRoot* root, const Veltrane::OrdCollection& aminoAcids);
     void SetInitialAminoAcidChainValues(const Veltrane::TreeRoot* root, const Veltrane::OrdCollection& chains);
-    void ApplyScheme(const Veltrane::OrdCollection& aminoAcids, const Veltrane::OrdCollection& chains);
+    std::unique_ptr<Veltrane::ColorScheme> MakeTableScheme();
+    void ApplyOtherScheme(const Veltrane::OrdCollection& aminoAcids, const Veltrane::OrdCollection& chains);
     void StyleAminoAcids(const Veltrane::OrdCollection& aminoAcids, const Veltrane::OrdCollection& chains);
-    void StyleChains(const Veltrane::OrdCollection& aminoAcids, const Veltrane::OrdCollection& chains);
+    void StyleChain(const Veltrane::OrdCollection& aminoAcids, Veltrane::Object* chain);
 
     unsigned hint_ = 0;
     double displaySize_ = 1.0;

@@ -35,8 +35,9 @@ bool SecondaryColorScheme::ComputeColor(const Object& object, Context&, Common::
 {
     const Object* aminoAcid = EnclosingAminoAcid(object);
     if (!aminoAcid) return false;
+    static const CString name(kSecondaryStructureProperty);
     CString structure;
-    aminoAcid->GetProperty(kSecondaryStructureProperty, structure);
+    aminoAcid->GetProperty(name, structure);
     color = GetSecondaryColor(structure);
     return true;
 }
@@ -51,8 +52,20 @@ void SecondaryColorScheme::ApplyScheme(Object* object, bool record)
 
 void SecondaryColorScheme::ApplyScheme(const BaseCollection& objects, bool record)
 {
-    // Containers stand for the amino acids below them (the walk does not enter residues).
-    OrdCollection targets;
+    // Containers stand for the amino acids below them (the walk does not enter residues); each
+    // container's amino acids are coloured as soon as they are found, while they are in cache.
+    const ColorSchemeWrapper holder{std::shared_ptr<const ColorScheme>(Clone())};
+    OrdCollection targets, below;
+    auto paint = [&](const OrdCollection& list) {
+        Context context;
+        Common::Color color;
+        for (int i = 0, n = list.GetSize(); i < n; ++i) {
+            Object* object = list.GetAt(i);
+            if (!ComputeColor(*object, context, color)) continue;
+            object->SetColor(color);
+            if (record) object->SetColorSchemeWrapper(holder);
+        }
+    };
     for (int i = 0; i < objects.GetSize(); ++i) {
         Object* object = objects.GetAt(i);
         if (!object) continue;
@@ -60,16 +73,18 @@ void SecondaryColorScheme::ApplyScheme(const BaseCollection& objects, bool recor
             targets.Add(object);
             continue;
         }
-        if (record) object->SetColorSchemeWrapper(ColorSchemeWrapper(*this));
+        if (record) object->SetColorSchemeWrapper(holder);
         TreeNode* node = ModelCast<TreeNode>(object);
         if (!node) continue;
-        WalkNodesBelow(node, [&](TreeNode* below) {
-            if (!below->IsA(ClassTypes::Residue)) return WalkStep::Into;
-            if (below->IsA(ClassTypes::AminoAcid)) targets.Add(below);
+        below.RemoveAll();
+        WalkNodesBelow(node, [&](TreeNode* n) {
+            if (!n->IsA(ClassTypes::Residue)) return WalkStep::Into;
+            if (n->IsA(ClassTypes::AminoAcid)) below.Add(n);
             return WalkStep::Over;
         });
+        paint(below);
     }
-    ColorScheme::ApplyScheme(targets, record);
+    paint(targets);
 }
 
 bool SecondaryColorScheme::SameArguments(const ColorScheme& other) const
