@@ -66,6 +66,11 @@ public:
     double GetViewSize() const { return viewSize_; }
     void SetViewSize(double size);
 
+    // Bakes the view matrix into the coordinates: every 3D object but screen annotations moves to
+    // where the view showed it, and the view matrix becomes the identity, so the picture stays.
+    // Defined in ChemDocCoordinates.cpp.
+    void ApplyMatrix();
+
     // ---- View state (view commands; ChemDocView.cpp) ----
     Camera GetCamera() const { return Camera{matrix_, viewSize_}; }
     // The home view: the one saved with SaveView, else the fit of the shown content under the
