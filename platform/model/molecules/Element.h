@@ -25,6 +25,9 @@ public:
     // Metals: the alkali and alkaline-earth metals, the transition metals, lanthanides and
     // actinides, and Al, Ga, In, Sn, Tl, Pb, Bi and Po. Metalloids are no metals.
     static bool IsMetal(int elementType);
+    // Whether atoms of the element are given hydrogens to fill their valence (the organic
+    // elements: H, B, C, N, O, F, Si, P, S, Cl, Ge, As, Se, Br, Te, I).
+    static bool HasImplicitHydrogens(int elementType);
 
 private:
     int number_;
