@@ -9,3 +9,6 @@
 #include "coloring/CmdColorAtom.h"
 #include "coloring/CmdSetColor.h"
 #include "coloring/CmdColorAminoAcidChain.h"
+#include "coloring/CmdColorBindingSite.h"
+#include "coloring/CmdColorIsosurface.h"
+#include "coloring/CmdColorSurface.h"

@@ -11,3 +11,4 @@
 #include "styles/CmdDisplayStyleNucleicAcidChain.h"
 #include "styles/CmdDisplayStyleBindingSite.h"
 #include "styles/CmdDisplayStyleLabel.h"
+#include "styles/CmdDisplayStyleCell.h"

@@ -116,7 +116,9 @@ public:
     explicit Cell(TreeNode* parent = nullptr);
     ~Cell() override;
 
-    // The box: 0 off, 1 lines, 2 sticks. Bit 0 of the auxiliary display shows the axis labels.
+    // The box: 0 off, 1 lines, 2 sticks (the display style). Bit 0 of the auxiliary display shows
+    // the axis labels.
+    enum DisplayStyle { StyleOff = 0, StyleLine = 1, StyleStick = 2 };
     int GetAuxDisplay() const { return auxDisplay_; }
     void SetAuxDisplay(int bits) { auxDisplay_ = bits; }
     float GetStickRadius() const { return stickRadius_; }
