@@ -270,6 +270,12 @@ public:
     void EnableSymmetryMap(bool on);
     bool IsSymmetryMapEnabled() const { return symmetryMapEnabled_; }
 
+    // Whether a generated object is a periodic image (an atom placed with a lattice shift) or a
+    // symmetry copy (an atom placed by an operator other than the first, the identity, or a
+    // generated container).
+    bool IsPeriodic(const Object* object) const;
+    bool IsSymmetric(const Object* object) const;
+
 private:
     friend class CellBuildEngine;
     BuildInfo buildInfo_;

@@ -65,6 +65,7 @@ bool Atom::SetAtomicNumber(int z)
 {
     if (z < 0 || z > ElementFactory::MaxAtomicNumber) return false;
     atomicNumber_ = uint8_t(z);
+    NoteChemistryChange();
     return true;
 }
 
@@ -136,6 +137,7 @@ void Bond::SetBondType(int type)
 {
     bondType_ = type;
     bondOrder_ = GetBondOrderDefault(type);
+    Bondable::NoteChemistryChange();
 }
 
 double Bond::GetBondOrderDefault(int type)

@@ -59,6 +59,12 @@ public:
     // Scratch slot of the platform's graph walks over bonds, one walk at a time: a walk takes a
     // new stamp and marks each object it reaches with it and an index of its own.
     static uint32_t NewWalk();
+
+    // A process-wide number that moves whenever an element, a formal charge or a bond type
+    // changes anywhere; with the shape generation it tells perceived chemistry (hydrogen-bond
+    // roles, charges) is still current.
+    static uint64_t GetChemistryGeneration() { return chemistryGeneration_; }
+    static void NoteChemistryChange() { ++chemistryGeneration_; }
     int GetWalkIndex(uint32_t walk) const { return walkStamp_ == walk ? walkIndex_ : -1; }
     // The stamp of the last walk that reached the object (0: none).
     uint32_t GetWalkStamp() const { return walkStamp_; }
@@ -71,6 +77,7 @@ public:
 private:
     friend class Bond;
     std::vector<Bond*> bonds_;
+    static inline uint64_t chemistryGeneration_ = 1;
     mutable uint32_t walkStamp_ = 0;
     mutable int walkIndex_ = -1;
     bool inRing_ = false;
@@ -110,7 +117,12 @@ public:
 
     // The formal charge is an exact fraction; GetFormalCharge gives it rounded towards zero.
     int GetFormalCharge() const { return formalCharge_ / chargeDenominator_; }
-    void SetFormalCharge(int charge) { formalCharge_ = int16_t(charge); chargeDenominator_ = 1; }
+    void SetFormalCharge(int charge)
+    {
+        formalCharge_ = int16_t(charge);
+        chargeDenominator_ = 1;
+        NoteChemistryChange();
+    }
     Common::Rational GetFormalChargeRational() const { return Common::Rational(formalCharge_, chargeDenominator_); }
     // Charges beyond +-MaxFormalCharge, or with a denominator above 255, are refused (false).
     static constexpr int MaxFormalCharge = 32;
