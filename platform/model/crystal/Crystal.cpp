@@ -395,3 +395,22 @@ bool FilterSymmetry::DoTest(const Object* object) const
 }
 
 } // namespace Veltrane
+
+namespace Veltrane {
+
+bool Cell3d::IsPeriodic(const Object* object) const
+{
+    const SymmetryImage* image = FindImage(ModelCast<Atom>(object));
+    return image && (image->shift[0] != 0 || image->shift[1] != 0 || image->shift[2] != 0);
+}
+
+bool Cell3d::IsSymmetric(const Object* object) const
+{
+    if (const auto* atom = ModelCast<Atom>(object)) {
+        const SymmetryImage* image = FindImage(atom);
+        return image && image->op != 0;
+    }
+    return IsGenerated(object);
+}
+
+} // namespace Veltrane

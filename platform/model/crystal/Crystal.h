@@ -120,7 +120,9 @@ public:
     explicit Cell(TreeNode* parent = nullptr);
     ~Cell() override;
 
-    // The box: 0 off, 1 lines, 2 sticks. Bit 0 of the auxiliary display shows the axis labels.
+    // The box: 0 off, 1 lines, 2 sticks (the display style). Bit 0 of the auxiliary display shows
+    // the axis labels.
+    enum DisplayStyle { StyleOff = 0, StyleLine = 1, StyleStick = 2 };
     int GetAuxDisplay() const { return auxDisplay_; }
     void SetAuxDisplay(int bits) { auxDisplay_ = bits; }
     float GetStickRadius() const { return stickRadius_; }
@@ -289,6 +291,12 @@ public:
     SymmetryMap* GetSymmetryMap() const { return symmetryMap_.get(); }
     void EnableSymmetryMap(bool on);
     bool IsSymmetryMapEnabled() const { return symmetryMapEnabled_; }
+
+    // Whether a generated object is a periodic image (an atom placed with a lattice shift) or a
+    // symmetry copy (an atom placed by an operator other than the first, the identity, or a
+    // generated container).
+    bool IsPeriodic(const Object* object) const;
+    bool IsSymmetric(const Object* object) const;
 
 private:
     friend class CellBuildEngine;
