@@ -136,10 +136,10 @@ void PrintObject(std::ostream& out, const Veltrane::Object& object)
     out << '\n';
 }
 
-// `.fixture NAME`: adds a fixture molecule (water, ethanol, benzene, ethane, tripeptide) or
-// `synthetic N [PER]`, a synthetic system of N atoms in molecules of PER; `crystal` puts each
-// molecule read with a crystal cell into a cell, `special` adds a P -1 cell with an atom on the
-// inversion centre; false when unknown.
+// `.fixture NAME`: adds a fixture molecule (water, ethanol, benzene, ethane, tripeptide, site,
+// nucleic) or `synthetic N [PER]`, a synthetic system of N atoms in molecules of PER; `crystal`
+// puts each molecule read with a crystal cell into a cell, `special` adds a P -1 cell with an atom
+// on the inversion centre; false when unknown.
 bool BuildFixture(Veltrane::ChemDoc& doc, const std::string& text, std::ostream& out)
 {
     std::string name, rest;
@@ -155,6 +155,7 @@ bool BuildFixture(Veltrane::ChemDoc& doc, const std::string& text, std::ostream&
     else if (name == "ethane") Fixtures::AddEthane(doc);
     else if (name == "tripeptide") Fixtures::AddTripeptide(doc);
     else if (name == "site") Fixtures::AddReceptorWithSite(doc);
+    else if (name == "nucleic") Fixtures::AddNucleicAcid(doc, "ACGU");
     else if (name == "crystal") Fixtures::AddCrystalCells(doc);
     else if (name == "special") Fixtures::AddSpecialPositionCell(doc);
     else if (name == "synthetic") {

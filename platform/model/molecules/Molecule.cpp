@@ -166,6 +166,40 @@ Atom* AminoAcid::GetCAlpha() const
     return nullptr;
 }
 
+// ---------------------------------------------------------------- chains
+
+int AminoAcidChain::GetDisplayStyle() const
+{
+    const int own = TreeNode::GetDisplayStyle();
+    for (const TreeNode* child : GetChildren())
+        if (child->IsA(ClassTypes::AminoAcid) && child->GetDisplayStyle() != own) return StylePerResidue;
+    return own;
+}
+
+void AminoAcidChain::SetDisplayStyle(int style, bool propagate)
+{
+    TreeNode::SetDisplayStyle(style);
+    if (!propagate) return;
+    for (TreeNode* child : GetChildren())
+        if (child->IsA(ClassTypes::AminoAcid)) child->SetDisplayStyle(style);
+}
+
+int AminoAcidChain::GetAminoAcidDisplayStyle() const
+{
+    for (const TreeNode* child : GetChildren())
+        if (child->IsA(ClassTypes::AminoAcid)) return child->GetDisplayStyle();
+    return TreeNode::GetDisplayStyle();
+}
+
+bool AminoAcidChain::HasSecondaryStructure() const
+{
+    for (const TreeNode* child : GetChildren())
+        if (child->IsA(ClassTypes::AminoAcid) && child->HasProperty("Secondary Structure")) return true;
+    return false;
+}
+
+Common::Color NucleicAcidChain::GetDefaultColor() const { return Common::Color::FromBytes(192, 192, 192, 255); }
+
 Geometry::Point3d Molecule::CalculateCenter() const
 {
     Geometry::Point3d sum;
