@@ -142,6 +142,7 @@ void PiInteractionMonitor::BuildScene(Scene& scene) const
             if (auto it = index.find(atom); it != index.end() && scene.inSet[it->second]) inSet = true;
         scene.ringInSet.push_back(inSet);
         scene.ringMolecule.push_back(MoleculeOf(ring.atoms.front()));
+        scene.centroids.push_back(ring.centroid);
     }
 }
 
@@ -150,9 +151,7 @@ void PiPiMonitor::GetContacts(std::vector<PiContact>& out) const
     out.clear();
     Scene scene;
     BuildScene(scene);
-    std::vector<Point3d> centroids;
-    for (const AromaticRing& ring : scene.rings) centroids.push_back(ring.centroid);
-    const Geometry::CellList cells(centroids, MaxDistance);
+    const Geometry::CellList cells(scene.centroids, MaxDistance);
     for (size_t i = 0; i < scene.rings.size(); ++i) {
         const AromaticRing& a = scene.rings[i];
         cells.ForEachWithin(a.centroid, MaxDistance, [&](size_t j) {
@@ -175,14 +174,12 @@ void PiCationMonitor::GetContacts(std::vector<PiContact>& out) const
     out.clear();
     Scene scene;
     BuildScene(scene);
-    std::vector<Point3d> centroids;
-    for (const AromaticRing& ring : scene.rings) centroids.push_back(ring.centroid);
-    const Geometry::CellList cells(centroids, MaxDistance);
+    const Geometry::CellList cells(scene.centroids, MaxDistance);
     for (size_t k = 0; k < scene.atoms.size(); ++k) {
         Atom* atom = scene.atoms[k];
         if (!IsCation(atom) || !IsFinite(atom->GetXYZ())) continue;
         cells.ForEachWithin(atom->GetXYZ(), MaxDistance, [&](size_t r) {
-            if ((!scene.inSet[k] && !scene.ringInSet[r]) || scene.molecule[k] == scene.ringMolecule[r]) return true;
+            if (!scene.Interacts(k, r)) return true;
             const AromaticRing& ring = scene.rings[r];
             if (Offset(ring, atom->GetXYZ()) <= MaxOffset)
                 out.push_back({ring, AromaticRing(), atom, Point3d::Distance(ring.centroid, atom->GetXYZ())});
@@ -196,9 +193,7 @@ void PiSigmaMonitor::GetContacts(std::vector<PiContact>& out) const
     out.clear();
     Scene scene;
     BuildScene(scene);
-    std::vector<Point3d> centroids;
-    for (const AromaticRing& ring : scene.rings) centroids.push_back(ring.centroid);
-    const Geometry::CellList cells(centroids, MaxCarbonDistance);
+    const Geometry::CellList cells(scene.centroids, MaxCarbonDistance);
     std::unordered_map<const Atom*, size_t> ringAtoms;
     for (const AromaticRing& ring : scene.rings)
         for (const Atom* atom : ring.atoms) ringAtoms.emplace(atom, 0);
@@ -212,7 +207,7 @@ void PiSigmaMonitor::GetContacts(std::vector<PiContact>& out) const
         // A hydrogen within reach lies at most a C-H bond further from the centroid than its carbon.
         const double reach = hydrogens.empty() ? MaxCarbonDistance : MaxHydrogenDistance + 1.2;
         cells.ForEachWithin(carbon->GetXYZ(), reach, [&](size_t r) {
-            if ((!scene.inSet[k] && !scene.ringInSet[r]) || scene.molecule[k] == scene.ringMolecule[r]) return true;
+            if (!scene.Interacts(k, r)) return true;
             const AromaticRing& ring = scene.rings[r];
             if (hydrogens.empty()) {
                 if (Offset(ring, carbon->GetXYZ()) <= MaxOffset)

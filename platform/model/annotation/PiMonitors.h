@@ -63,6 +63,13 @@ protected:
         std::vector<AromaticRing> rings;
         std::vector<char> ringInSet;
         std::vector<const TreeNode*> ringMolecule;
+        std::vector<Geometry::Point3d> centroids;
+        // Whether atom k and ring r make a contact the monitor reports: one side among the
+        // items, the two in different molecules.
+        bool Interacts(size_t k, size_t r) const
+        {
+            return (inSet[k] || ringInSet[r]) && molecule[k] != ringMolecule[r];
+        }
     };
     void BuildScene(Scene& scene) const;
 };
