@@ -562,6 +562,7 @@ bool Atom::SetFormalCharge(const Common::Rational& charge)
     if (!IsValidFormalCharge(charge)) return false;
     formalCharge_ = int16_t(charge.GetNumerator());
     chargeDenominator_ = uint8_t(charge.GetDenominator());
+    NoteChemistryChange();
     return true;
 }
 
