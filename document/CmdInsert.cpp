@@ -74,9 +74,10 @@ ChemDoc* CmdInsertMoleculeData::CopyMoleculeData(const ChemDoc& source)
         auto copy = std::make_unique<ChemDoc>(&source);
         const TreeRoot* from = source.GetTreeRoot();
         TreeRoot* to = copy->GetTreeRoot();
+        // One copy of the whole forest, so that references between top-level objects (a monitor
+        // of atoms in a molecule, a group) hold in the copy.
         if (from && to)
-            for (const TreeNode* child : from->GetChildren())
-                if (TreeNode* made = child->TreeCopy(source.GetModelId(), {})) made->SetParent(to);
+            if (std::unique_ptr<TreeNode> made{from->TreeCopy(source.GetModelId(), {})}) to->AppendChildrenOf(made.get());
         return copy.release();
     } catch (...) {
         return nullptr;
@@ -108,8 +109,8 @@ bool CmdInsertMoleculeData::Do(ChemDoc* doc)
     const bool wasEmpty = root->GetNumChildren() < 1;
     TreeRoot* from = source->GetTreeRoot();
     const bool sourceHadChildren = from && from->GetNumChildren() > 0;
-    // The stand-in keeps no dynamic document properties, so "ImportInto" never holds: options
-    // are replaced, not merged.
+    const Common::AnyType importIntoValue = doc->GetDynamicProperty("ImportInto");
+    const bool importInto = importIntoValue.Is<bool>() && importIntoValue.Get<bool>();
     if (from) {
         // A snapshot: a child that cannot move stays behind and goes with the source.
         const std::vector<TreeNode*> children = from->GetChildren();
@@ -118,11 +119,20 @@ bool CmdInsertMoleculeData::Do(ChemDoc* doc)
     updateHint_ = sourceHadChildren ? unsigned(HintContent) : 0u;
     RemoveDuplicatePointCursors(root);
     if (adoptView_ || wasEmpty) {
-        doc->SetOptions(source->GetOptions(), true);
+        Veltrane::DataModelOptions options{Ostrel::ObjectId()};
+        source->GetOptions(options);
+        if (importInto)
+            doc->MergeOptions(options);
+        else
+            doc->SetOptions(options, true);
         updateHint_ |= HintViewOptions;
         doc->SetMatrix(source->GetMatrix(), true);
         doc->SetViewSize(source->GetViewSize());
         updateHint_ |= HintViewTransform;
+        if (importInto)
+            doc->MergeTableLayout(*source);
+        else
+            doc->CopyTableLayout(*source);
     } else if (fitView_) {
         CmdFitView fit;
         fit.Execute(doc);

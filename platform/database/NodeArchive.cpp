@@ -32,6 +32,9 @@ constexpr size_t kMinRecordBytes = 4 + 2 + 4 + 4 + 4 + 4 + 4 + 1 + 2 + 4;
 // The smallest reference and property.
 constexpr size_t kReferenceBytes = 5;
 constexpr size_t kMinPropertyBytes = 4 + 1 + 1 + 4 + 1;
+// Deactivation is counted one step at a time: a bound keeps a forged count from costing a
+// long loop per record.
+constexpr int16_t kMaxDeactivation = 1024;
 
 TreeNode* MakeNode(uint16_t type, TreeNode* parent)
 {
@@ -167,7 +170,7 @@ void WriteCommon(ByteWriter& w, const TreeNode& node, uint16_t code, int32_t par
     if (node.IsExpanded()) state |= kExpanded;
     if (node.GetStateFlags() & TreeNode::StateNoMonitorInput) state |= kNoMonitorInput;
     w.Put<uint8_t>(state);
-    w.Put<int16_t>(int16_t(std::min(node.GetDeactivationCount(), int(INT16_MAX))));
+    w.Put<int16_t>(int16_t(std::min(node.GetDeactivationCount(), int(kMaxDeactivation))));
     PutProperties(w, node);
 }
 
@@ -448,7 +451,8 @@ bool ForestReader::ReadRecord(uint32_t i, ByteReader& r)
         !r.Get(state) || !r.Get(deactivation) || !r.Get(numProperties))
         return Fail("an object record is cut short");
     if (code >= classes_.size()) return Fail("an object record names no class");
-    if (deactivation < 0 || parentIndex < -1 || parentIndex >= int32_t(i)) return Fail("an object record is malformed");
+    if (deactivation < 0 || deactivation > kMaxDeactivation || parentIndex < -1 || parentIndex >= int32_t(i))
+        return Fail("an object record is malformed");
     std::vector<Property> properties;
     if (const char* why = GetProperties(r, numProperties, properties)) return Fail(why);
 

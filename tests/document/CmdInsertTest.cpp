@@ -3,6 +3,10 @@
 #include "document/CmdInsert.h"
 #include "fixtures/Fixtures.h"
 #include "platform/model/annotation/Labels.h"
+#include "platform/model/annotation/Monitors.h"
+
+#include <memory>
+#include <string>
 
 using namespace Veltrane;
 using namespace Veltrane_Commands;
@@ -68,6 +72,64 @@ TEST(CmdInsertMoleculeData, EmptyDocumentTakesOverTheViewAndCursorsAreNotDoubled
     EXPECT_EQ(empty.GetTreeRoot()->GetObjectCount(ClassTypes::Atom), 3);
     EXPECT_FALSE(take.Do(&empty));   // the document was taken by the first run
     EXPECT_FALSE(CmdInsertMoleculeData().Do(&empty));
+}
+
+} // namespace
+
+namespace {
+
+using namespace Veltrane;
+using namespace Veltrane_Commands;
+
+// The source of an insert: water with its own table and options, and a monitor under the root
+// between two of its atoms.
+std::unique_ptr<ChemDoc> InsertSource()
+{
+    auto source = std::make_unique<ChemDoc>();
+    Molecule* water = Fixtures::AddWater(*source);
+    OrdCollection ends;
+    ends.Add(Fixtures::AtomsOf(water)[0]);
+    ends.Add(Fixtures::AtomsOf(water)[1]);
+    new DistanceMonitor(source->GetTreeRoot(), ends);
+    source->GetPageLayout("Source Page", true)->AddColumn("label");
+    source->GetPageLayout("Atoms", false)->HideColumn(0);
+    DataModelOptions options = source->GetOptions();
+    options.showHydrogens = false;
+    options.backgroundColor = Common::Color::Red();
+    source->SetOptions(options);
+    return source;
+}
+
+TEST(CmdInsertMoleculeData, ImportIntoMergesOptionsAndTableIntoANonEmptyDocument)
+{
+    for (bool importInto : {false, true}) {
+        SCOPED_TRACE(importInto);
+        ChemDoc doc;
+        Fixtures::AddEthanol(doc);
+        doc.SetDynamicProperty("ImportInto", importInto);
+        std::unique_ptr<ChemDoc> source = InsertSource();
+        CmdInsertMoleculeData insert(*source, false, false, true);
+        ASSERT_TRUE(doc.ApplyCommand(insert));
+        ASSERT_EQ(doc.GetTreeRoot()->GetNumChildren(), 3);
+        // The monitor measures the inserted atoms (one copy of the whole forest).
+        auto* monitor = ModelCast<DistanceMonitor>(doc.GetTreeRoot()->GetChild(2));
+        ASSERT_NE(monitor, nullptr);
+        EXPECT_NEAR(monitor->GetValue(), static_cast<DistanceMonitor*>(source->GetTreeRoot()->GetChild(1))->GetValue(),
+                    1e-12);
+        EXPECT_TRUE(doc.GetPageLayout("Source Page", false) != nullptr);
+        // Merged: the document's own pages and colours stay, the hydrogen switch follows.
+        EXPECT_EQ(doc.GetPageLayout("Atoms", false)->GetColumn(0)->hidden, !importInto);
+        EXPECT_EQ(doc.GetOptions().backgroundColor == Common::Color::Red(), !importInto);
+        EXPECT_FALSE(doc.GetOptions().showHydrogens);
+    }
+    // A value that is not a boolean counts as false.
+    ChemDoc doc;
+    Fixtures::AddEthanol(doc);
+    doc.SetDynamicProperty("ImportInto", std::string("yes"));
+    std::unique_ptr<ChemDoc> source = InsertSource();
+    CmdInsertMoleculeData insert(*source, false, false, true);
+    ASSERT_TRUE(doc.ApplyCommand(insert));
+    EXPECT_TRUE(doc.GetOptions().backgroundColor == Common::Color::Red());
 }
 
 } // namespace

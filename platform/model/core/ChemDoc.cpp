@@ -67,4 +67,20 @@ bool ChemDoc::ApplyCommand(Command& command)
     return ok;
 }
 
+void ChemDoc::MergeOptions(const DataModelOptions& options)
+{
+    if (!options.showHydrogens) options_.showHydrogens = false;
+    if (!options.updateHydrogens) options_.updateHydrogens = false;
+}
+
+Common::AnyType ChemDoc::GetDynamicProperty(const CString& name) const
+{
+    const auto found = dynamicProperties_.find(name);
+    return found == dynamicProperties_.end() ? Common::AnyType() : found->second;
+}
+
+void ChemDoc::SetDynamicProperty(const CString& name, const Common::AnyType& value) { dynamicProperties_[name] = value; }
+
+bool ChemDoc::RemoveDynamicProperty(const CString& name) { return dynamicProperties_.erase(name) != 0; }
+
 } // namespace Veltrane

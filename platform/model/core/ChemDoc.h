@@ -1,9 +1,11 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <vector>
 
 #include <boost/enable_shared_from_this.hpp>
 
+#include "platform/common/AnyType.h"
 #include "platform/database/ObjectId.h"
 #include "platform/geometry/Matrix4x4.h"
 #include "platform/mfc/CString.h"
@@ -107,6 +109,15 @@ public:
     DataModelOptions GetOptions() const;
     // Stores the options; the view transformation of the set is DataModelOptions::UpdateOptions'.
     void SetOptions(const DataModelOptions& options, bool = true) { options_ = options; }
+    // Options of a document imported into this one: the document's own settings stay (its look
+    // does not change with what is read into it); only switches it leaves at their defaults
+    // (hydrogens shown and updated) follow the source when the source turned them off.
+    void MergeOptions(const DataModelOptions& options);
+
+    // ---- Dynamic properties: named values the host attaches to the document ("ImportInto") ----
+    Common::AnyType GetDynamicProperty(const CString& name) const;
+    void SetDynamicProperty(const CString& name, const Common::AnyType& value);
+    bool RemoveDynamicProperty(const CString& name);
 
     // A checkpoint copy: a new document, owned by the caller, with the view and options of this
     // one and a detached copy of every child of the tree root that the choice helper takes (all
@@ -152,6 +163,7 @@ private:
     DataModelOptions options_;
     ViewState view_;
     TableLayout table_;
+    std::map<CString, Common::AnyType> dynamicProperties_;
     std::vector<CommandStep> history_;
     int applyDepth_ = 0;
     static inline bool convertConformations_ = false;
