@@ -32,6 +32,8 @@ enum : uint16_t {
     Query, QueryOp,
     ConformerModel,
     TextBoxAnnotation,
+    AnnotationAssembly, Annotation2d, BoxAnnotation, EllipseAnnotation, RectangleAnnotation, LineAnnotation,
+    PolylineAnnotation,
     Count
 };
 } // namespace ClassTypes
