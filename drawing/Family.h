@@ -1,2 +1,3 @@
 #pragma once
 // The public headers of the drawing family.
+#include "drawing/CmdSproutEllipse.h"

@@ -21,6 +21,7 @@
 
 #include "fixtures/CrystalFixtures.h"
 #include "fixtures/Fixtures.h"
+#include "platform/model/drawing/Annotations2d.h"
 
 namespace {
 
@@ -125,6 +126,10 @@ void PrintObject(std::ostream& out, const Veltrane::Object& object)
     if (const auto* node = Veltrane::ModelCast<Veltrane::TreeNode>(&object))
         out << " selected=" << int(node->IsSelected()) << " visible=" << int(node->IsVisible());
     out << " style=" << object.GetDisplayStyle() << " color=" << object.GetColor().ToHex();
+    if (const auto* shape = Veltrane::ModelCast<Veltrane::Annotation2d>(&object)) {
+        const Geometry::Point2d xy = shape->GetXY(), size = shape->GetSize();
+        out << " xy=" << Real(xy.x) << ',' << Real(xy.y) << " size=" << Real(size.x) << ',' << Real(size.y);
+    }
     if (object.IsA(Veltrane::Geometric3d::classType)) {
         const Geometry::Point3d xyz = static_cast<const Veltrane::Geometric3d&>(object).GetXYZ();
         out << " xyz=" << Real(xyz.x) << ',' << Real(xyz.y) << ',' << Real(xyz.z);
@@ -139,7 +144,7 @@ void PrintObject(std::ostream& out, const Veltrane::Object& object)
 // `.fixture NAME`: adds a fixture molecule (water, ethanol, benzene, ethane, tripeptide, site,
 // nucleic) or `synthetic N [PER]`, a synthetic system of N atoms in molecules of PER; `crystal`
 // puts each molecule read with a crystal cell into a cell, `special` adds a P -1 cell with an atom
-// on the inversion centre; false when unknown.
+// on the inversion centre, `page` the 2D annotation layer (AnnotationAssembly); false when unknown.
 bool BuildFixture(Veltrane::ChemDoc& doc, const std::string& text, std::ostream& out)
 {
     std::string name, rest;
@@ -158,6 +163,7 @@ bool BuildFixture(Veltrane::ChemDoc& doc, const std::string& text, std::ostream&
     else if (name == "nucleic") Fixtures::AddNucleicAcid(doc, "ACGU");
     else if (name == "crystal") Fixtures::AddCrystalCells(doc);
     else if (name == "special") Fixtures::AddSpecialPositionCell(doc);
+    else if (name == "page") Veltrane::AnnotationAssembly::GetAnnotationAssembly(doc.GetTreeRoot());
     else if (name == "synthetic") {
         std::string countText, perText;
         SplitWord(rest, countText, perText);

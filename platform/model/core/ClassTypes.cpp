@@ -68,6 +68,10 @@ constexpr ClassEntry kClasses[] = {
     VELTRANE_ENTRY(Query, TreeNode), VELTRANE_ENTRY(QueryOp, TreeNode),
     VELTRANE_ENTRY(TextBoxAnnotation, Geometric2d),
     VELTRANE_ENTRY(ConformationAnimation, Animation),
+    VELTRANE_ENTRY(AnnotationAssembly, TreeNode), VELTRANE_ENTRY(Annotation2d, Geometric2d),
+    VELTRANE_ENTRY(BoxAnnotation, Annotation2d), VELTRANE_ENTRY(EllipseAnnotation, BoxAnnotation),
+    VELTRANE_ENTRY(RectangleAnnotation, BoxAnnotation), VELTRANE_ENTRY(LineAnnotation, Annotation2d),
+    VELTRANE_ENTRY(PolylineAnnotation, Annotation2d),
 };
 #undef VELTRANE_ENTRY
 

@@ -33,6 +33,8 @@ enum : uint16_t {
     ConformerModel,
     TextBoxAnnotation,
     ConformationAnimation,
+    AnnotationAssembly, Annotation2d, BoxAnnotation, EllipseAnnotation, RectangleAnnotation, LineAnnotation,
+    PolylineAnnotation,
     Count
 };
 } // namespace ClassTypes
