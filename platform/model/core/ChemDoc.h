@@ -100,6 +100,9 @@ public:
     // Whether edits regenerate the hydrogens of the atoms they touch (automatic hydrogens).
     bool GetUpdateHydrogens() const { return options_.updateHydrogens; }
     void SetUpdateHydrogens(bool on) { options_.updateHydrogens = on; }
+    // Whether the user asked for hydrogens to be hidden (the hydrogens command keeps it).
+    bool GetHideHydrogens() const { return hideHydrogens_; }
+    void SetHideHydrogens(bool on) { hideHydrogens_ = on; }
 
 private:
     uint16_t modelId_;
@@ -110,6 +113,7 @@ private:
     ViewState view_;
     std::vector<CommandStep> history_;
     int applyDepth_ = 0;
+    bool hideHydrogens_ = false;
 };
 
 } // namespace Veltrane
