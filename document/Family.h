@@ -9,3 +9,5 @@
 #include "document/CmdOffline.h"
 #include "document/CmdSetParent.h"
 #include "document/CmdInsert.h"
+#include "document/CmdTableLayout.h"
+#include "document/Merging.h"

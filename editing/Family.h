@@ -2,3 +2,5 @@
 // The public headers of the editing family.
 #include "editing/CmdSketch.h"
 #include "editing/CmdSketchAtom.h"
+#include "editing/CmdRotateSelection.h"
+#include "editing/CmdTorsion.h"

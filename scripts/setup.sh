@@ -1,7 +1,23 @@
 #!/usr/bin/env bash
 # Installs what a fresh machine lacks for building and testing; does nothing when all is there.
 set -euo pipefail
-packages=(cmake ninja-build g++ python3 python3-rdkit libgtest-dev libgmock-dev libbenchmark-dev libboost-dev librdkit-dev gemmi-dev clang libclang-rt-14-dev)
+# One package a line, so that additions merge cleanly.
+packages=(
+  cmake
+  ninja-build
+  g++
+  python3
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
+  libboost-dev
+  librdkit-dev
+  gemmi-dev
+  clang
+  libclang-rt-14-dev
+  freesasa
+  python3-rdkit
+)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

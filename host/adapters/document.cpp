@@ -8,6 +8,7 @@
 #include "document/CmdGroup.h"
 #include "document/CmdOffline.h"
 #include "document/CmdSetParent.h"
+#include "document/CmdTableLayout.h"
 #include "framework/detail/TextReader.h"
 #include "host/adapters/Adapters.h"
 #include "host/adapters/ObjectWords.h"
@@ -83,6 +84,84 @@ Veltrane::Command* ReadSetParent(const char* text)
     auto* command = new Veltrane_Commands::CmdSetParent(parent, child);
     command->SetExpandParentNode(expand);
     return command;
+}
+
+// ---- data-table layout ----
+
+namespace {
+
+// PAGE or NAME: a word or a double-quoted text of 1 to 255 characters.
+bool ReadName(TextReader& in, CString& name)
+{
+    return in.QuotedWord(name) && !name.IsEmpty() && name.GetLength() <= 255;
+}
+
+// COLUMN: a column index (an integer 0 or more) or a column name.
+bool ReadColumn(TextReader& in, CString& name, int& index)
+{
+    index = -1;
+    if (in.Integer(index, 0)) return true;
+    return ReadName(in, name);
+}
+
+template <class Cmd>
+Veltrane::Command* ReadColumnCommand(const char* text)
+{
+    TextReader in(text);
+    CString page, name;
+    int index = -1;
+    if (!ReadName(in, page) || !ReadColumn(in, name, index) || !in.AtEnd()) return nullptr;
+    return index >= 0 ? new Cmd(page, index) : new Cmd(page, name);
+}
+
+} // namespace
+
+// HideColumn PAGE COLUMN
+Veltrane::Command* ReadHideColumn(const char* text) { return ReadColumnCommand<Veltrane_Commands::CmdHideColumn>(text); }
+
+// ShowColumn PAGE COLUMN
+Veltrane::Command* ReadShowColumn(const char* text) { return ReadColumnCommand<Veltrane_Commands::CmdShowColumn>(text); }
+
+// MoveColumn PAGE FROM TO
+Veltrane::Command* ReadMoveColumn(const char* text)
+{
+    TextReader in(text);
+    CString page;
+    int from = -1, to = -1;
+    if (!ReadName(in, page) || !in.Integer(from) || !in.Integer(to) || !in.AtEnd()) return nullptr;
+    return new Veltrane_Commands::CmdMoveColumn(page, from, to);
+}
+
+// SetColumnWidth PAGE COLUMN WIDTH
+Veltrane::Command* ReadSetColumnWidth(const char* text)
+{
+    TextReader in(text);
+    CString page, name;
+    int index = -1, width = 0;
+    if (!ReadName(in, page) || !ReadColumn(in, name, index) || !in.Integer(width) || !in.AtEnd()) return nullptr;
+    return index >= 0 ? new Veltrane_Commands::CmdSetColumnWidth(page, index, width)
+                      : new Veltrane_Commands::CmdSetColumnWidth(page, name, width);
+}
+
+// SetCurrentPage PAGE
+Veltrane::Command* ReadSetCurrentPage(const char* text)
+{
+    TextReader in(text);
+    CString page;
+    if (!ReadName(in, page) || !in.AtEnd()) return nullptr;
+    return new Veltrane_Commands::CmdSetCurrentPage(page);
+}
+
+// SetDefaultLayout
+Veltrane::Command* ReadSetDefaultLayout(const char* text)
+{
+    return TextReader(text).AtEnd() ? new Veltrane_Commands::CmdSetDefaultLayout() : nullptr;
+}
+
+// ColorRowsByActivityOff
+Veltrane::Command* ReadColorRowsByActivityOff(const char* text)
+{
+    return TextReader(text).AtEnd() ? new Veltrane_Commands::CmdColorRowsByActivity(false) : nullptr;
 }
 
 } // namespace VhostAdapters

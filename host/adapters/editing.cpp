@@ -5,10 +5,12 @@
 #include <string>
 
 #include "editing/CmdSketchAtom.h"
+#include "editing/CmdTorsion.h"
 #include "framework/detail/TextReader.h"
 #include "host/adapters/Adapters.h"
 #include "host/adapters/ObjectWords.h"
 #include "platform/model/molecules/Molecule.h"
+#include "platform/model/molecules/MoleculeTools.h"
 
 namespace VhostAdapters {
 
@@ -89,6 +91,23 @@ Veltrane::Command* ReadSketchBond(const char* text)
     if (!ReadAtom(in, first) || !ReadAtom(in, second)) return nullptr;
     if (!ReadBondType(in, bondType) || !in.AtEnd()) return nullptr;
     return new Veltrane_Commands::CmdSketchBond(first, second, bondType);
+}
+
+// Torsion ATOM ATOM ANGLE: turns the side of the second atom about their bond by ANGLE degrees, so
+// that every dihedral X-ATOM-ATOM-Y changes by ANGLE. Null when the atoms are not bonded, the bond
+// lies in a ring, or the angle is not a finite number.
+Veltrane::Command* ReadTorsion(const char* text)
+{
+    TextReader in(text);
+    Atom3d* near = nullptr;
+    Atom3d* far = nullptr;
+    double angle = 0.0;
+    if (!ReadAtom(in, near) || !ReadAtom(in, far) || !in.Real(angle) || !in.AtEnd() || !near || !far) return nullptr;
+    const std::vector<Atom*> side = Veltrane::MoleculeTools::AtomsBeyondBond(near, far);
+    if (side.empty()) return nullptr;
+    Veltrane::OIV::Array objects;
+    for (Atom* atom : side) objects.Add(atom);
+    return new Veltrane_Commands::CmdTorsion(far->GetXYZ() - near->GetXYZ(), far->GetXYZ(), objects, angle);
 }
 
 } // namespace VhostAdapters

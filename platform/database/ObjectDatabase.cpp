@@ -163,4 +163,27 @@ void ObjectDatabase::RebuildIndex()
     for (size_t i = 0; i < records_.size(); ++i) byNumber_.emplace(records_[i].id.GetObjectNumber(), i);
 }
 
+void ObjectDatabase::SetDynamicProperty(const Ostrel::ObjectId& id, const std::wstring& name,
+                                        const Common::AnyType& value)
+{
+    dynamic_[Key(id)][name].value = value;
+}
+
+ObjectDatabase::DynamicProperty* ObjectDatabase::FindDynamicProperty(const Ostrel::ObjectId& id,
+                                                                     const std::wstring& name)
+{
+    const auto object = dynamic_.find(Key(id));
+    if (object == dynamic_.end()) return nullptr;
+    const auto found = object->second.find(name);
+    return found == object->second.end() ? nullptr : &found->second;
+}
+
+bool ObjectDatabase::RemoveDynamicProperty(const Ostrel::ObjectId& id, const std::wstring& name)
+{
+    const auto object = dynamic_.find(Key(id));
+    if (object == dynamic_.end() || object->second.erase(name) == 0) return false;
+    if (object->second.empty()) dynamic_.erase(object);
+    return true;
+}
+
 } // namespace OstrelDatabase

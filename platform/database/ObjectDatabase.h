@@ -86,6 +86,16 @@ public:
     bool AnySelected() const;
     bool AnyDeselected() const;
 
+    // Dynamic properties: values the database keeps by object id (loaded or offline) beside the
+    // objects' own properties, each with flags (the data table reads "MonitorActivity" here).
+    struct DynamicProperty {
+        Common::AnyType value;
+        unsigned flags = 0;
+    };
+    void SetDynamicProperty(const Ostrel::ObjectId& id, const std::wstring& name, const Common::AnyType& value);
+    DynamicProperty* FindDynamicProperty(const Ostrel::ObjectId& id, const std::wstring& name);
+    bool RemoveDynamicProperty(const Ostrel::ObjectId& id, const std::wstring& name);
+
 private:
     // Records and parents are keyed by object number and offline bit (model and class type
     // fields of a stored id may be stale for loaded parents).
@@ -100,6 +110,7 @@ private:
     std::unordered_map<uint32_t, size_t> byNumber_;
     std::unordered_map<uint64_t, std::vector<uint32_t>> children_;
     std::unordered_set<uint32_t> notOfflineable_;
+    std::unordered_map<uint64_t, std::map<std::wstring, DynamicProperty>> dynamic_;
 };
 
 } // namespace OstrelDatabase

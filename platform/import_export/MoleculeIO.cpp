@@ -1,5 +1,6 @@
 #include "platform/import_export/MoleculeIO.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <exception>
@@ -7,8 +8,10 @@
 
 #include "platform/import_export/detail/BoundedInput.h"
 #include "platform/import_export/detail/StructureReaders.h"
+#include "platform/import_export/detail/StructureWriters.h"
 #include "platform/import_export/detail/TextLines.h"
 #include "platform/model/core/ChemDoc.h"
+#include "platform/model/core/Iterators.h"
 #include "platform/model/core/TreeRoot.h"
 
 namespace Veltrane {
@@ -211,6 +214,57 @@ bool MoleculeIO::ImportFile(ChemDoc* doc, const CString& path, Common::IProgress
         errorMessage_ = CString(e.ErrorText());
         return false;
     }
+}
+
+bool MoleculeIO::ExportText(const TreeNode* root, const CString& fileType, const CString& destName, std::string& text)
+{
+    errorMessage_.Empty();
+    text.clear();
+    if (!root) return Fail(destName, "there is no document to write");
+    const CString type = CanonicalFileType(fileType);
+    if (type.IsEmpty()) return Fail(destName, "unsupported file format \"" + fileType + "\"");
+    ImportExport::ConstMoleculeList molecules;
+    DescendentIterator it(root, Molecule::classType);
+    while (Object* o = it.GetNext()) molecules.push_back(static_cast<const Molecule*>(o));
+    if (molecules.empty()) return Fail(destName, "there is no molecule to write");
+    CString what;
+    bool written = false;
+    // Nothing the toolkit or the standard library throws leaves the writer.
+    try {
+        if (type == "mol" || type == "sdf") written = ImportExport::WriteMolText(molecules, type == "sdf", text, what);
+        else if (type == "pdb") written = ImportExport::WritePdbText(molecules, text, what);
+        else if (type == "smi") written = ImportExport::WriteSmilesText(molecules, text, what);
+        else written = ImportExport::WriteMol2Text(molecules, text, what);
+    } catch (const std::bad_alloc&) {
+        what = "not enough memory to write the data";
+    } catch (const std::exception& e) {
+        what = CString("the data could not be written (") + e.what() + ")";
+    }
+    if (!written) {
+        text.clear();
+        return Fail(destName, what);
+    }
+    return true;
+}
+
+bool MoleculeIO::ExportMol(ChemDoc* doc, CArchive& archive, const CString& fileType, Common::IProgressMonitor* monitor)
+{
+    const CString dest = SourceNameOf(archive.GetFile());
+    if (!archive.IsStoring()) return Fail(dest, "the archive is not open for writing");
+    std::string text;
+    if (!ExportText(doc ? doc->GetTreeRoot() : nullptr, fileType, dest, text)) return false;
+    if (monitor) monitor->BeginTask(L"Writing molecules", false);
+    try {
+        for (size_t done = 0; done < text.size();) {
+            const size_t chunk = std::min<size_t>(text.size() - done, size_t(1) << 30);
+            archive.Write(text.data() + done, UINT(chunk));
+            done += chunk;
+        }
+        archive.Flush();
+    } catch (const CException& e) {
+        return Fail(dest, CString("cannot write the data: ") + e.ErrorText().c_str());
+    }
+    return true;
 }
 
 CString MoleculeIO::CanonicalFileType(const CString& fileType)

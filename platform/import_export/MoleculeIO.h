@@ -35,6 +35,15 @@ public:
     bool ImportText(TreeNode* parent, const std::string& text, const CString& fileType, const CString& sourceName,
                     Common::IProgressMonitor* monitor);
 
+    // Writes every molecule of the document to the archive in the named format ("mol", "sdf",
+    // "pdb", "smi", "mol2" or an alias). The whole text is built first and then written in one
+    // go; a failure (no molecule, unknown format, a value the format cannot hold, a write error)
+    // returns false with a message naming the destination. The document is not changed.
+    bool ExportMol(ChemDoc* doc, CArchive& archive, const CString& fileType, Common::IProgressMonitor* monitor);
+    // The text ExportMol writes for the molecules under `root`; `destName` names the destination
+    // in messages.
+    bool ExportText(const TreeNode* root, const CString& fileType, const CString& destName, std::string& text);
+
     CString GetErrorMessage() const { return errorMessage_; }
     // The number of molecules the last successful read added.
     int GetNumMoleculesRead() const { return moleculesRead_; }

@@ -27,6 +27,7 @@ ChemDoc::ChemDoc(const ChemDoc* source) : ChemDoc()
     matrix_ = source->matrix_;
     viewSize_ = source->viewSize_;
     options_ = source->options_;
+    table_ = source->table_;
 }
 
 ChemDoc::~ChemDoc() = default;

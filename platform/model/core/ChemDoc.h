@@ -9,6 +9,13 @@
 #include "platform/mfc/CString.h"
 #include "platform/model/core/Options.h"
 #include "platform/model/core/View.h"
+#include "platform/model/table/PageLayout.h"
+
+class CArchive;
+
+namespace OstrelDatabase::CopyAndMoveContext {
+class ChoiceHelper;
+}
 
 namespace Veltrane {
 
@@ -59,6 +66,11 @@ public:
     double GetViewSize() const { return viewSize_; }
     void SetViewSize(double size);
 
+    // Bakes the view matrix into the coordinates: every 3D object but screen annotations moves to
+    // where the view showed it, and the view matrix becomes the identity, so the picture stays.
+    // Defined in ChemDocCoordinates.cpp.
+    void ApplyMatrix();
+
     // ---- View state (view commands; ChemDocView.cpp) ----
     Camera GetCamera() const { return Camera{matrix_, viewSize_}; }
     // The home view: the one saved with SaveView, else the fit of the shown content under the
@@ -96,6 +108,12 @@ public:
     // Stores the options; the view transformation of the set is DataModelOptions::UpdateOptions'.
     void SetOptions(const DataModelOptions& options, bool = true) { options_ = options; }
 
+    // A checkpoint copy: a new document, owned by the caller, with the view and options of this
+    // one and a detached copy of every child of the tree root that the choice helper takes (all
+    // of them without one), as CopySubtree copies them. Defined in ChemDocCheckpoint.cpp.
+    ChemDoc* CreateCheckpoint(uint16_t modelId, int option,
+                              const std::shared_ptr<OstrelDatabase::CopyAndMoveContext::ChoiceHelper>& choice) const;
+
     // ---- Hydrogen switches (structure editing) ----
     // Whether edits regenerate the hydrogens of the atoms they touch (automatic hydrogens).
     bool GetUpdateHydrogens() const { return options_.updateHydrogens; }
@@ -104,6 +122,31 @@ public:
     bool GetHideHydrogens() const { return hideHydrogens_; }
     void SetHideHydrogens(bool on) { hideHydrogens_ = on; }
 
+    // ---- Data table (platform/model/table/PageLayout.h) ----
+    // The page of that name; with `create` a new one is made when there is none (then never null).
+    PageLayout* GetPageLayout(const CString& name, bool create) { return table_.GetPageLayout(name, create); }
+    void AddPageLayout(const PageLayout& page) { table_.AddPageLayout(page); }
+    CString GetCurrentPage() const { return table_.GetCurrentPage(); }
+    void SetCurrentPage(const CString& name) { table_.SetCurrentPage(name); }
+    void SetDefaultTableLayout() { table_.SetDefault(); }
+    void CopyTableLayout(const ChemDoc& source) { table_ = source.table_; }
+    void MergeTableLayout(const ChemDoc& source) { table_.Merge(source.table_); }
+    const TableLayout& GetTableLayout() const { return table_; }
+
+    // ---- Serialisation (ChemDocArchive.cpp; the layout is in docs/document-archive.md) ----
+    // Storing writes the whole document (options, view, table, tree, offline-free content);
+    // loading replaces this document's content with the archive's, all or nothing: a damaged
+    // archive throws CArchiveException with a message and leaves the document as it was.
+    void Serialize(CArchive& archive);
+    // Whether loading turns stored conformations into objects; returns the previous setting.
+    static bool SetConvertConformations(bool on)
+    {
+        const bool previous = convertConformations_;
+        convertConformations_ = on;
+        return previous;
+    }
+    static bool GetConvertConformations() { return convertConformations_; }
+
 private:
     uint16_t modelId_;
     std::unique_ptr<TreeRoot> root_;
@@ -111,9 +154,11 @@ private:
     double viewSize_ = Camera::kDefaultSize;
     DataModelOptions options_;
     ViewState view_;
+    TableLayout table_;
     std::vector<CommandStep> history_;
     int applyDepth_ = 0;
     bool hideHydrogens_ = false;
+    static inline bool convertConformations_ = false;
 };
 
 } // namespace Veltrane

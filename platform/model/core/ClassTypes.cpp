@@ -66,6 +66,7 @@ constexpr ClassEntry kClasses[] = {
     VELTRANE_ENTRY(ProxyResidue, Geometric2d), VELTRANE_ENTRY(ProxyInteraction, Geometric2d),
     VELTRANE_ENTRY(ProxyPiBond, Geometric2d),
     VELTRANE_ENTRY(Query, TreeNode), VELTRANE_ENTRY(QueryOp, TreeNode),
+    VELTRANE_ENTRY(TextBoxAnnotation, Geometric2d),
 };
 #undef VELTRANE_ENTRY
 

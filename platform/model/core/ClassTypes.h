@@ -31,6 +31,7 @@ enum : uint16_t {
     TwoDView, ProxyAtom, ProxyResidue, ProxyInteraction, ProxyPiBond,
     Query, QueryOp,
     ConformerModel,
+    TextBoxAnnotation,
     Count
 };
 } // namespace ClassTypes

@@ -103,6 +103,7 @@ TreeNode* CopySubtree(const TreeNode* node, uint16_t, const std::shared_ptr<Choi
             stack.emplace_back(child, copy);
         }
     }
+    std::vector<const TreeNode*> bondParents;
     for (const Bond* bond : bonds) {
         const auto a = copies.find(bond->GetAtom(0));
         const auto b = copies.find(bond->GetAtom(1));
@@ -114,6 +115,23 @@ TreeNode* CopySubtree(const TreeNode* node, uint16_t, const std::shared_ptr<Choi
         copy->SetInRing(bond->IsInRing());
         copy->SetAromatic(bond->IsAromatic());
         CopyNodeState(*bond, *copy);
+        copies.emplace(bond, copy);
+        if (bondParents.empty() || bondParents.back() != bond->GetParent()) bondParents.push_back(bond->GetParent());
+    }
+    // Bonds were appended after their parents' other children: each such parent gets its
+    // children back in the source's order, in one pass.
+    std::vector<int> positions;
+    for (const TreeNode* from : bondParents) {
+        TreeNode* to = copies.at(from);
+        positions.assign(size_t(to->GetNumChildren()), -1);
+        int next = 0;
+        for (const TreeNode* child : from->GetChildren()) {
+            const auto copy = copies.find(child);
+            if (copy == copies.end() || copy->second->GetParent() != to || positions[size_t(copy->second->GetIndex())] >= 0)
+                continue;
+            positions[size_t(copy->second->GetIndex())] = next++;
+        }
+        if (next == to->GetNumChildren()) to->ReorderChildren(positions);
     }
     return top;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Detached copies of subtrees of the model: the copy has new ids and the same shape, labels,
+// Detached copies of subtrees of the model: the copy has new ids and the same shape (children
+// in the same order, bonds among them), labels,
 // numeric IDs, properties (with their shown flags), styles, colours and colour schemes,
 // coordinates, element data, bonds (those with both ends inside the subtree), residue numbers,
 // visibility, visibility locks, activation and expansion. It is not selected.
