@@ -1,7 +1,7 @@
 // Writing molecules (MoleculeIO::ExportText: the toolkit copy of the document's atoms, bonds and
 // residues, then the toolkit's writer) against the toolkit's own writer on the same, already
 // built toolkit molecule (the floor): the ratio is the cost of reading the document. Inputs:
-// ubiquitin (1UBQ, 660 atoms) and synthetic proteins of 10^4 and 10^5 atoms (copies of
+// ubiquitin (1UBQ, 660 atoms) and synthetic proteins of 10^4 and 99999 atoms (the most PDB serials hold) (copies of
 // ubiquitin's protein atoms on a grid, 60 A apart), in PDB and SDF.
 //
 // Nothing is kept between calls, so every call costs the same; "first_ms" is the very first call
@@ -111,7 +111,7 @@ void BM_ToolkitWriterFloor(benchmark::State& state, const char* format)
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_Export, pdb, "pdb")->Arg(0)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ToolkitWriterFloor, pdb, "pdb")->Arg(0)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export, sdf, "sdf")->Arg(0)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ToolkitWriterFloor, sdf, "sdf")->Arg(0)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, pdb, "pdb")->Arg(0)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ToolkitWriterFloor, pdb, "pdb")->Arg(0)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, sdf, "sdf")->Arg(0)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ToolkitWriterFloor, sdf, "sdf")->Arg(0)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond);

@@ -19,6 +19,7 @@ CmdTorsion::CmdTorsion(const Geometry::Point3d& first, const Geometry::Point3d& 
 {
 }
 
+// A copy resolves its objects itself.
 CmdTorsion::CmdTorsion(const CmdTorsion& other)
     : Command(other), first_(other.first_), second_(other.second_), objects_(other.objects_), angle_(other.angle_),
       dropTorsion_(other.dropTorsion_ ? other.dropTorsion_->Copy() : nullptr)
@@ -32,6 +33,8 @@ CmdTorsion& CmdTorsion::operator=(const CmdTorsion& other)
     second_ = other.second_;
     objects_ = other.objects_;
     angle_ = other.angle_;
+    resolved_.clear();
+    resolvedRoot_ = 0;
     Command* drop = other.dropTorsion_ ? other.dropTorsion_->Copy() : nullptr;
     delete dropTorsion_;
     dropTorsion_ = drop;
@@ -63,15 +66,25 @@ Command* CmdTorsion::Copy() const { return new CmdTorsion(*this); }
 
 CString CmdTorsion::GetName() const { return "Torsion"; }
 
+const std::vector<Veltrane::Geometric*>& CmdTorsion::Resolve(const Veltrane::TreeRoot* root)
+{
+    const uint64_t shape = Veltrane::TreeNode::GetShapeGeneration();
+    if (root && root->GetOID() == resolvedRoot_ && shape == resolvedShape_) return resolved_;
+    resolved_.clear();
+    resolved_.reserve(size_t(objects_.GetSize()));
+    for (const Veltrane::OIV& ref : objects_)
+        if (auto* object = ModelCast<Veltrane::Geometric>(ref.GetObjectA(root))) resolved_.push_back(object);
+    resolvedRoot_ = root ? root->GetOID() : 0;
+    resolvedShape_ = shape;
+    return resolved_;
+}
+
 bool CmdTorsion::Do(ChemDoc* doc)
 {
     if (angle_ == 0.0) return true;
-    const Veltrane::TreeRoot* root = detail::RootOf(doc);
     Geometry::Matrix4x4 rotation;
     rotation.SetRotation(first_, second_, angle_);
-    for (const Veltrane::OIV& ref : objects_)
-        if (auto* object = ModelCast<Veltrane::Geometric>(ref.GetObjectA(root)))
-            object->SetXYZ(rotation.Transform(object->GetXYZ()));
+    for (Veltrane::Geometric* object : Resolve(detail::RootOf(doc))) object->SetXYZ(rotation.Transform(object->GetXYZ()));
     if (dropTorsion_) dropTorsion_->Do(doc);
     return true;
 }

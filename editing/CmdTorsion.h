@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "platform/geometry/Point3d.h"
 #include "platform/mfc/Object.h"
 #include "platform/model/core/Command.h"
@@ -6,6 +9,8 @@
 
 namespace Veltrane {
 class DihedralMonitor;
+class Geometric;
+class TreeRoot;
 }
 
 namespace Veltrane_Commands {
@@ -16,6 +21,11 @@ namespace Veltrane_Commands {
 //
 // The rotation is Matrix4x4::SetRotation(first, second, angle): the first point is the axis
 // direction, the second a point on the axis.
+//
+// The objects are persistent references. A run resolves them once and keeps the resolved objects
+// only while no tree anywhere changed its shape (TreeNode::GetShapeGeneration, which every
+// creation, deletion and move advances) and the same tree root is asked, so that a series of
+// runs (a drag) pays the look-ups once; any other run resolves them again.
 class CmdTorsion : public Veltrane::Command {
     DECLARE_DYNAMIC(CmdTorsion)
 public:
@@ -44,6 +54,12 @@ private:
     Veltrane::OIV::Array objects_;
     double angle_ = 0.0;
     Veltrane::Command* dropTorsion_ = nullptr;   // owned
+
+    // The objects resolved by the last run, valid for that root and shape generation only.
+    const std::vector<Veltrane::Geometric*>& Resolve(const Veltrane::TreeRoot* root);
+    std::vector<Veltrane::Geometric*> resolved_;
+    uint32_t resolvedRoot_ = 0;
+    uint64_t resolvedShape_ = 0;
 };
 
 // Remembers a dihedral monitor (its objects and its parent). On its own it does nothing; the

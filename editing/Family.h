@@ -2,6 +2,7 @@
 // The public headers of the editing family.
 #include "editing/CmdSketch.h"
 #include "editing/CmdSketchAtom.h"
+#include "editing/CmdAlign.h"
 #include "editing/CmdChangeBondType.h"
 #include "editing/CmdChangeElement.h"
 #include "editing/CmdSprout.h"

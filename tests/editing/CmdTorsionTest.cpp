@@ -212,3 +212,24 @@ TEST(MoleculeTools, AtomsBeyondABondStopAtTheBondAndRings)
     ASSERT_NE(neighbour, nullptr);
     EXPECT_TRUE(MoleculeTools::AtomsBeyondBond(ring[0], neighbour).empty());   // a ring bond has no side
 }
+
+TEST(CmdTorsion, RepeatedRunsFollowTheTreeAsItChanges)
+{
+    Butane butane;
+    CmdTorsion torsion = butane.TurnCentralBond(30.0);
+    ASSERT_TRUE(butane.doc.ApplyCommand(torsion));
+    ASSERT_TRUE(butane.doc.ApplyCommand(torsion));
+    const double twice = butane.Dihedral();
+    // An object deleted between runs is never touched again; the others still turn.
+    const Point3d hydrogen = butane.h[1]->GetXYZ();
+    Atom3d* survivor = butane.c[3];
+    delete butane.h[1];
+    ASSERT_TRUE(butane.doc.ApplyCommand(torsion));
+    EXPECT_NEAR(Wrapped(butane.Dihedral() - twice - 30.0), 0.0, 1e-9);
+    EXPECT_NE(survivor->GetXYZ(), hydrogen);
+    // The same command on another document turns that document's objects (none resolve there).
+    Butane other;
+    const std::vector<Point3d> before = other.Positions();
+    ASSERT_TRUE(other.doc.ApplyCommand(torsion));
+    EXPECT_EQ(other.Positions(), before);
+}

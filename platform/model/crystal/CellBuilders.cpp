@@ -126,30 +126,35 @@ void Flatten(TreeNode* top, UnitTemplate& unit)
 }
 
 // The atoms already in the cell, hashed by position, so that an image atom on a special
-// position (closer than the tolerance to one of them) is not made twice.
+// position (closer than the tolerance to one of them) is not made twice. Cells are at least
+// 0.5 A and twice the tolerance, so a test looks into a neighbouring cell only when the point
+// lies within the tolerance of its face: most tests read one slot of a flat table.
 class PlacedAtoms {
 public:
-    explicit PlacedAtoms(double tolerance) : tolerance_(tolerance), cell_(std::max(2.0 * tolerance, 1e-6)) {}
+    explicit PlacedAtoms(double tolerance) : tolerance_(tolerance), cell_(std::max(2.0 * tolerance, 0.5)) {}
 
     void Reserve(size_t n)
     {
         points_.reserve(n);
         next_.reserve(n);
-        heads_.reserve(n);
+        size_t capacity = 16;
+        while (capacity < 2 * n) capacity *= 2;
+        if (capacity > slots_.size()) Rehash(capacity);
     }
     bool IsOccupied(const Geometry::Point3d& p) const
     {
-        // With cells twice the tolerance, the sphere around p touches at most two cells per axis.
-        const double fx = p.x / cell_, fy = p.y / cell_, fz = p.z / cell_;
-        const int64_t x0 = int64_t(std::floor(fx - 0.5)), y0 = int64_t(std::floor(fy - 0.5)),
-                      z0 = int64_t(std::floor(fz - 0.5));
+        const double v[3] = {p.x / cell_, p.y / cell_, p.z / cell_};
+        const double reach = tolerance_ / cell_;
+        int64_t lo[3], hi[3];
+        for (int i = 0; i < 3; ++i) {
+            lo[i] = int64_t(std::floor(v[i] - reach));
+            hi[i] = int64_t(std::floor(v[i] + reach));
+        }
         const double t2 = tolerance_ * tolerance_;
-        for (int64_t x = x0; x <= x0 + 1; ++x)
-            for (int64_t y = y0; y <= y0 + 1; ++y)
-                for (int64_t z = z0; z <= z0 + 1; ++z) {
-                    const auto it = heads_.find(Key(x, y, z));
-                    if (it == heads_.end()) continue;
-                    for (uint32_t i = it->second; i != kNone; i = next_[i]) {
+        for (int64_t x = lo[0]; x <= hi[0]; ++x)
+            for (int64_t y = lo[1]; y <= hi[1]; ++y)
+                for (int64_t z = lo[2]; z <= hi[2]; ++z) {
+                    for (uint32_t i = Head(Key(x, y, z)); i != kNone; i = next_[i]) {
                         const Geometry::Point3d d = points_[i] - p;
                         if (d.x * d.x + d.y * d.y + d.z * d.z <= t2) return true;
                     }
@@ -158,26 +163,60 @@ public:
     }
     void Add(const Geometry::Point3d& p)
     {
+        if (2 * (used_ + 1) > slots_.size()) Rehash(std::max<size_t>(16, 2 * slots_.size()));
         const uint64_t key = Key(int64_t(std::floor(p.x / cell_)), int64_t(std::floor(p.y / cell_)),
                                  int64_t(std::floor(p.z / cell_)));
         const uint32_t index = uint32_t(points_.size());
         points_.push_back(p);
-        auto [it, inserted] = heads_.emplace(key, index);
-        next_.push_back(inserted ? kNone : it->second);
-        it->second = index;
+        Slot& slot = FindSlot(key);
+        if (slot.head == kNone) {
+            slot.key = key;
+            ++used_;
+        }
+        next_.push_back(slot.head);
+        slot.head = index;
     }
 
 private:
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    struct Slot {
+        uint64_t key = 0;
+        uint32_t head = kNone;
+    };
     // Different cells may share a key; the distance test sorts them out.
     static uint64_t Key(int64_t x, int64_t y, int64_t z)
     {
-        return uint64_t(x) * 0x9E3779B97F4A7C15ull ^ uint64_t(y) * 0xC2B2AE3D27D4EB4Full ^ uint64_t(z) * 0x165667B19E3779F9ull;
+        uint64_t h = uint64_t(x) * 0x9E3779B97F4A7C15ull ^ uint64_t(y) * 0xC2B2AE3D27D4EB4Full ^
+                     uint64_t(z) * 0x165667B19E3779F9ull;
+        return h ^ (h >> 29);
+    }
+    uint32_t Head(uint64_t key) const
+    {
+        if (slots_.empty()) return kNone;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = size_t(key) & mask;; i = (i + 1) & mask) {
+            if (slots_[i].head == kNone) return kNone;
+            if (slots_[i].key == key) return slots_[i].head;
+        }
+    }
+    Slot& FindSlot(uint64_t key)
+    {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = size_t(key) & mask;; i = (i + 1) & mask)
+            if (slots_[i].head == kNone || slots_[i].key == key) return slots_[i];
+    }
+    void Rehash(size_t capacity)
+    {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(capacity, Slot());
+        for (const Slot& slot : old)
+            if (slot.head != kNone) FindSlot(slot.key) = slot;
     }
     double tolerance_, cell_;
     std::vector<Geometry::Point3d> points_;
     std::vector<uint32_t> next_;
-    std::unordered_map<uint64_t, uint32_t> heads_;
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
 };
 
 } // namespace
@@ -200,6 +239,7 @@ public:
         if (!CollectUnit() || !CollectOperators() || !PlanImages(error)) return false;
         cell_.ResetToAsymmetricUnit();
         placed_.Reserve(size_t(numAtoms_) * (lattice_.size() + 1));
+        cell_.images_.reserve(size_t(numAtoms_) * lattice_.size());
         for (const UnitTemplate& unit : units_)
             for (size_t i = 0; i < unit.atomEntry.size(); ++i) placed_.Add(cart_[unit.atomOffset + i]);
         for (const auto& [op, shift] : lattice_) BuildImage(op, shift);
