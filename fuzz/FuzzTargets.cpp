@@ -8,6 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "conformations/CmdCreateDCDConformations.h"
+#include "conformations/detail/DcdReader.h"
+#include "fixtures/ImportFixtures.h"
 #include "host/CommandRegistry.h"
 #include "platform/import_export/Importer.h"
 #include "platform/import_export/MoleculeIO.h"
@@ -49,7 +56,7 @@ void CheckView(const Veltrane::ChemDoc& doc)
 }
 
 // Commands that reach outside the document (files, locations) are left to the reader targets.
-bool IsExcluded(std::string_view keyword) { return keyword == "Import" || keyword == "LoadUrl"; }
+bool IsExcluded(std::string_view keyword) { return keyword == "Import" || keyword == "LoadUrl" || keyword == "DCD"; }
 
 const std::vector<CommandRegistryEntry>& Entries()
 {
@@ -85,6 +92,46 @@ void ReadStructure(const char* format, const uint8_t* data, size_t size)
     if (reader.GetNumMoleculesRead() != doc.GetTreeRoot()->GetNumChildren())
         Broken("the molecules read are not the molecules added");
     CheckCoordinates(doc.GetTreeRoot());
+}
+
+void ReadTrajectory(const uint8_t* data, size_t size)
+{
+    namespace Dcd = Veltrane_Commands::detail::Dcd;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    {
+        std::istringstream in(bytes);
+        Dcd::Trajectory t;
+        std::string error;
+        if (!Dcd::ReadTrajectory(in, size, "fuzz", -1, t, error, nullptr, nullptr)) {
+            if (error.empty()) Broken("a failed trajectory read gave no message");
+        } else {
+            if (int64_t(t.frames.size()) < int64_t(t.control[0])) Broken("fewer frames than the header says");
+            for (const std::vector<float>& frame : t.frames) {
+                if (frame.size() != size_t(t.atomCount) * 3) Broken("a frame is not whole");
+                for (float v : frame)
+                    if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate) Broken("a frame holds an absurd coordinate");
+            }
+        }
+    }
+
+    // The import on a water document, from a file.
+    static const std::string path = "/tmp/veltrane-fuzz-dcd-" + std::to_string(::getpid()) + ".dcd";
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    Veltrane::ChemDoc doc;
+    Veltrane::Molecule* water = Fixtures::AddWater(doc);
+    const std::string before = Fixtures::DescribeDocument(doc);
+    const size_t propertiesBefore = water->GetProperties().size();
+    Veltrane_Commands::CmdCreateDCDConformations command(path.c_str(), false, {});
+    if (!command.Do(&doc)) {
+        if (command.GetErrorMessage().IsEmpty()) Broken("a failed import gave no message");
+        if (Fixtures::DescribeDocument(doc) != before || water->GetProperties().size() != propertiesBefore)
+            Broken("a failed import changed the document");
+    }
+    CheckCoordinates(doc.GetTreeRoot());
+    std::remove(path.c_str());
 }
 
 void RunCommand(const uint8_t* data, size_t size)

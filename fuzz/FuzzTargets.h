@@ -16,6 +16,11 @@ void ReadStructure(const char* format, const uint8_t* data, size_t size);
 // keyword and the rest is the text.
 void RunCommand(const uint8_t* data, size_t size);
 
+// Reads the input as a DCD trajectory: once in memory (any atom count) and once through the
+// trajectory import on a water document. A failed read must give a message and leave the
+// document as it was; a read that succeeds must give whole, finite frames.
+void ReadTrajectory(const uint8_t* data, size_t size);
+
 // Settings the targets share: a short embedding bound, so that one input stays well under the
 // fuzzer's time limit.
 void Initialize();

@@ -24,6 +24,8 @@
 #include "platform/chemistry_services/RingPerception.h"
 #include "platform/mfc/Archive.h"
 #include "platform/model/annotation/Animations.h"
+#include "platform/common/ProgressMonitor.h"
+#include "platform/common/Switches.h"
 #include "platform/import_export/Importer.h"
 #include "platform/import_export/MoleculeIO.h"
 #include "platform/import_export/URLHandler.h"
@@ -54,6 +56,7 @@
 #include "platform/geometry/CellList.h"
 #include "platform/model/core/Enumerators.h"
 #include "platform/model/core/SortedOIVArray.h"
+#include "platform/model/conformations/Conformation.h"
 #include "platform/model/conformations/Conformer.h"
 // ---- Tree editing: queries ----
 #include "platform/model/queries/Queries.h"

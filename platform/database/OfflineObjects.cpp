@@ -168,6 +168,26 @@ int GetDeselectedOfflineObjectIds(const Ostrel::ObjectId& rootId, ObjectIdList& 
     return AppendIf(rootId, out, [](const OfflineRecord& r) { return !r.selected; });
 }
 
+int GetOfflineableIds(const Ostrel::ObjectId& parentId, ObjectIdList& out, uint16_t type)
+{
+    ObjectDatabase* db = DatabaseOf(parentId);
+    if (!db) return 0;
+    int added = 0;
+    for (int i = 0, n = db->GetNumChildren(parentId); i < n; ++i) {
+        const Ostrel::ObjectId child = db->GetChild(parentId, i);
+        if (!ClassRegistry::IsDerived(child.GetClassType(), type)) continue;
+        out.Add(child);
+        ++added;
+    }
+    return added;
+}
+
+bool CheckForOfflineObjects(const Ostrel::ObjectId& id)
+{
+    Common::StdVector<Ostrel::ObjectId> ids;
+    return GetOfflineableIds(id, ids, ClassTypes::ConformationBase) > 0;
+}
+
 CString GetOfflineObjectLabel(const Ostrel::ObjectId& id)
 {
     const OfflineRecord* record = RecordOf(id);

@@ -44,6 +44,12 @@ bool DeleteObject(const Ostrel::ObjectId& id);
 bool LockObjectVisibility(const Ostrel::ObjectId& id);
 bool UnlockObjectVisibility(const Ostrel::ObjectId& id);
 
+// Offline conformations: whether the loaded object `id` has offline children that derive from
+// ConformationBase, and their ids (those whose class derives from `type`), appended to `out`
+// in child order; the count appended.
+bool CheckForOfflineObjects(const Ostrel::ObjectId& id);
+int GetOfflineableIds(const Ostrel::ObjectId& parentId, ObjectIdList& out, uint16_t type);
+
 // Walks over offline ids: the chooser gets each id in database order and answers whether the
 // walk goes on.
 class IObjectChooser {

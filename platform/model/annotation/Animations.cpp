@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/model/conformations/Conformation.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/molecules/Molecule.h"
 #include "platform/model/core/TreeRoot.h"
@@ -50,6 +51,36 @@ int Animation::GetNumFrames() const
     OrdCollection frames;
     GetFrames(frames);
     return frames.GetSize();
+}
+
+ConformationAnimation::ConformationAnimation(TreeNode* parent, const BaseCollection& conformations) : Animation(parent)
+{
+    for (int i = 0, n = conformations.GetSize(); i < n; ++i)
+        if (Object* o = conformations.GetAt(i); o && o->IsA(ClassTypes::ConformationBase)) InsertFrame(o);
+}
+
+ConformationAnimation::ConformationAnimation(TreeNode* parent, const Common::VectorInterface<Ostrel::ObjectId>& offlineIds)
+    : Animation(parent)
+{
+    for (int i = 0, n = offlineIds.GetSize(); i < n; ++i) offlineFrames_.push_back(offlineIds.GetAt(i));
+}
+
+bool ConformationAnimation::ShowFrame(int index)
+{
+    OrdCollection frames;
+    GetFrames(frames);
+    if (index < 0 || index >= frames.GetSize()) return false;
+    auto* conformation = ModelCast<ConformationBase>(frames.GetAt(index));
+    if (!conformation) return false;
+    conformation->MakeActive();
+    SetCurrentFrame(index);
+    return true;
+}
+
+bool ConformationAnimation::NextFrame()
+{
+    const int n = GetNumFrames();
+    return n > 0 && ShowFrame((GetCurrentFrame() + 1) % n);
 }
 
 bool ConformerHelper::CheckHasConvertedConformers(const Object& object)

@@ -1,5 +1,9 @@
 #include "platform/model/conformations/Conformer.h"
 
+#include <deque>
+
+#include "platform/model/annotation/Animations.h"
+#include "platform/model/core/Iterators.h"
 #include "platform/model/molecules/Molecule.h"
 
 namespace Veltrane {
@@ -47,6 +51,64 @@ ConformerModel* ConformerModel::GetConformerModel(const Conformer* conformer)
 
 Conformer* ConformerModel::CreateNewConformer() { return new Conformer(this); }
 
+Conformer* ConformerModel::CreateConformerCopy(const Conformer* conformer)
+{
+    if (!conformer || conformer->GetParent() != this) return nullptr;
+    auto* copy = new Conformer(this);
+    copy->positions_ = conformer->positions_;
+    return copy;
+}
+
+void ConformerModel::ApplyConformerToReference(Conformer* conformer)
+{
+    if (conformer && conformer->GetParent() == this) conformer->MakeActive();
+}
+
+void ConformerModel::Add(const Object* o)
+{
+    if (o->IsA(ClassTypes::Atom)) {
+        if (!atomNumbers_.insert(o->GetOID()).second) return;
+        atoms_.Add(o);
+        const Geometry::Point3d p = static_cast<const Atom*>(o)->GetXYZ();
+        for (TreeNode* child : GetChildren())
+            if (Conformer* c = ModelCast<Conformer>(child)) c->positions_.push_back(p);
+    } else if (o->IsA(ClassTypes::Bond)) {
+        if (bondNumbers_.insert(o->GetOID()).second) bonds_.Add(o);
+    }
+}
+
+bool ConformerModel::UpdateChemistry(Conformer*, const BaseCollection& atoms, const BaseCollection& bonds)
+{
+    const TreeRoot* root = GetRoot();
+    const Molecule* molecule = ModelCast<Molecule>(GetParent());
+    if (!root || !molecule) return false;
+    bool changed = false;
+    // Members that are gone leave the model, with their coordinates in every conformer.
+    for (int i = atoms_.GetSize() - 1; i >= 0; --i) {
+        if (atoms_.GetAt(i).GetObjectA(root)) continue;
+        atomNumbers_.erase(atoms_.GetAt(i).GetObjectNumber());
+        atoms_.RemoveAt(i);
+        for (TreeNode* child : GetChildren())
+            if (Conformer* c = ModelCast<Conformer>(child); c && size_t(i) < c->positions_.size())
+                c->positions_.erase(c->positions_.begin() + i);
+        changed = true;
+    }
+    for (int i = bonds_.GetSize() - 1; i >= 0; --i) {
+        if (bonds_.GetAt(i).GetObjectA(root)) continue;
+        bondNumbers_.erase(bonds_.GetAt(i).GetObjectNumber());
+        bonds_.RemoveAt(i);
+        changed = true;
+    }
+    for (const BaseCollection* set : {&atoms, &bonds})
+        for (int i = 0, n = set->GetSize(); i < n; ++i) {
+            const Object* o = set->GetAt(i);
+            if (!o || MoleculeOf(o) != molecule || ContainsAtom(o) || ContainsBond(o)) continue;
+            Add(o);
+            changed = true;
+        }
+    return changed;
+}
+
 int ConformerModel::GetNumConformers() const { return GetNumChildren(ClassTypes::Conformer); }
 
 Conformer* ConformerModel::GetConformer(int index) const
@@ -90,7 +152,7 @@ ConformerModel* ConformerModel::FindModelOfBond(const Object* bond)
 
 // ---------------------------------------------------------------- Conformer
 
-Conformer::Conformer(ConformerModel* parent) : TreeNode(parent)
+Conformer::Conformer(ConformerModel* parent) : ConformationBase(parent)
 {
     if (!parent) return;
     OrdCollection atoms;
@@ -100,6 +162,19 @@ Conformer::Conformer(ConformerModel* parent) : TreeNode(parent)
 }
 
 ConformerModel* Conformer::GetConformerModel() const { return ModelCast<ConformerModel>(GetParent()); }
+
+Object* Conformer::GetReference() const { return GetConformerModel(); }
+
+Geometry::Point3d Conformer::GetPosition(int index) const
+{
+    return index >= 0 && size_t(index) < positions_.size() ? positions_[size_t(index)] : Geometry::Point3d();
+}
+
+bool Conformer::IsActive() const
+{
+    const ConformerModel* model = GetConformerModel();
+    return model && model->GetActiveConformer() == this;
+}
 
 void Conformer::GetConformerAtomSet(BaseCollection& out) const
 {
@@ -135,6 +210,62 @@ Conformer* Conformer::FindBondConformer(const Object* bond)
 {
     const ConformerModel* model = ConformerModel::FindModelOfBond(bond);
     return model ? model->GetActiveConformer() : nullptr;
+}
+
+// ---------------------------------------------------------------- ConformerHelper
+
+bool ConformerHelper::ConvertConformationModel(Conformation* conformation, bool makeActive)
+{
+    Molecule* molecule = conformation ? ModelCast<Molecule>(conformation->GetReference()) : nullptr;
+    if (!molecule) return false;
+    OrdCollection atoms, bonds;
+    for (Atom* atom : Descendants<Atom>(molecule)) atoms.Add(atom);
+    for (Bond* bond : Descendants<Bond>(molecule)) bonds.Add(bond);
+    // The molecule's whole-molecule model: the one that holds every atom, made when missing.
+    ConformerModel* model = nullptr;
+    for (TreeNode* child : molecule->GetChildren())
+        if (auto* m = ModelCast<ConformerModel>(child); m && m->GetNumAtoms() == atoms.GetSize()) model = m;
+    if (!model) model = new ConformerModel(molecule, atoms, bonds);
+    Conformer* conformer = model->CreateNewConformer();
+    for (int i = 0, n = conformer->GetNumPositions(); i < n && i < conformation->GetNumPositions(); ++i)
+        conformer->SetPosition(i, conformation->GetPosition(i));
+    if (makeActive) conformer->MakeActive();
+    return true;
+}
+
+ConformerModel* ConformerHelper::GetConformerModel(const Conformer* conformer) const
+{
+    return conformer ? conformer->GetConformerModel() : nullptr;
+}
+
+bool ConformerHelper::FindFragmentConformer(const Bond* bond, Conformer*& conformer) const
+{
+    conformer = nullptr;
+    if (!bond) return false;
+    conformer = Conformer::FindBondConformer(bond);
+    for (int end = 0; !conformer && end < 2; ++end) conformer = Conformer::FindAtomConformer(bond->GetAtom(end));
+    return conformer != nullptr;
+}
+
+bool ConformerHelper::GetConformerFragment(const Bond* bond, SetCollection& atoms, SetCollection& bonds) const
+{
+    if (!bond || !bond->GetAtom(0)) return false;
+    // The bonded fragment that holds the bond, breadth first from its first atom.
+    std::deque<Bondable*> queue{bond->GetAtom(0)};
+    atoms.Add(bond->GetAtom(0));
+    while (!queue.empty()) {
+        Bondable* atom = queue.front();
+        queue.pop_front();
+        for (Bond* b : atom->GetBonds()) {
+            bonds.Add(b);
+            Bondable* other = b->GetOther(atom);
+            if (other && !atoms.Contains(other)) {
+                atoms.Add(other);
+                queue.push_back(other);
+            }
+        }
+    }
+    return atoms.GetSize() > 0 && bonds.GetSize() > 0;
 }
 
 // ---------------------------------------------------------------- Bondable, Bond

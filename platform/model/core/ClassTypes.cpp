@@ -67,6 +67,7 @@ constexpr ClassEntry kClasses[] = {
     VELTRANE_ENTRY(ProxyPiBond, Geometric2d),
     VELTRANE_ENTRY(Query, TreeNode), VELTRANE_ENTRY(QueryOp, TreeNode),
     VELTRANE_ENTRY(TextBoxAnnotation, Geometric2d),
+    VELTRANE_ENTRY(ConformationAnimation, Animation),
 };
 #undef VELTRANE_ENTRY
 

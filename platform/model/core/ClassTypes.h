@@ -32,6 +32,7 @@ enum : uint16_t {
     Query, QueryOp,
     ConformerModel,
     TextBoxAnnotation,
+    ConformationAnimation,
     Count
 };
 } // namespace ClassTypes

@@ -48,6 +48,28 @@ int PageLayout::AddColumn(const CString& name, int width)
     return int(columns_.size()) - 1;
 }
 
+int PageLayout::AddColumn(const CString& name, bool visible)
+{
+    if (const int index = FindColumn(name); index >= 0) {
+        if (visible) columns_[size_t(index)].hidden = false;
+        return index;
+    }
+    columns_.push_back(TableColumn{name, 80, !visible});
+    return int(columns_.size()) - 1;
+}
+
+void PageLayout::UpdateColumns(const TreeRoot* root, uint16_t type)
+{
+    if (!root) return;
+    DescendentIterator it(root, type);
+    while (Object* object = it.GetNext()) {
+        CStringArray names;
+        object->GetUserProperties(names);
+        for (int i = 0; i < names.GetSize(); ++i)
+            if (FindColumn(names[i]) < 0) AddColumn(names[i], true);
+    }
+}
+
 const TableColumn* PageLayout::GetColumn(int index) const
 {
     return ValidIndex(index) ? &columns_[size_t(index)] : nullptr;

@@ -44,6 +44,12 @@ public:
 
     // A new column at the end; its index.
     int AddColumn(const CString& name, int width = 80);
+    // A column for the property unless the page has one (shown again when `visible`), at the
+    // end, hidden unless `visible`; its index.
+    int AddColumn(const CString& name, bool visible);
+    // A column for every user property that objects of class `type` under the root carry and
+    // the page lacks, in the order first met in the tree.
+    void UpdateColumns(const TreeRoot* root, uint16_t type);
     int GetNumColumns() const { return int(columns_.size()); }
     const TableColumn* GetColumn(int index) const;
     const std::vector<TableColumn>& GetColumns() const { return columns_; }
