@@ -2,5 +2,8 @@
 // The public headers of the editing family.
 #include "editing/CmdSketch.h"
 #include "editing/CmdSketchAtom.h"
+#include "editing/CmdChangeBondType.h"
+#include "editing/CmdChangeElement.h"
+#include "editing/CmdSprout.h"
 #include "editing/CmdRotateSelection.h"
 #include "editing/CmdTorsion.h"

@@ -16,6 +16,7 @@
 #include "platform/model/core/TreeRoot.h"
 #include "platform/model/surfaces/SolidSurface.h"
 
+#include "fixtures/CrystalFixtures.h"
 #include "fixtures/Fixtures.h"
 
 namespace {
@@ -98,7 +99,9 @@ void PrintObject(std::ostream& out, const Veltrane::Object& object)
 }
 
 // `.fixture NAME`: adds a fixture molecule (water, ethanol, benzene, ethane, tripeptide) or
-// `synthetic N [PER]`, a synthetic system of N atoms in molecules of PER; false when unknown.
+// `synthetic N [PER]`, a synthetic system of N atoms in molecules of PER; `crystal` puts each
+// molecule read with a crystal cell into a cell, `special` adds a P -1 cell with an atom on the
+// inversion centre; false when unknown.
 bool BuildFixture(Veltrane::ChemDoc& doc, const std::string& text, std::ostream& out)
 {
     std::string name, rest;
@@ -114,6 +117,8 @@ bool BuildFixture(Veltrane::ChemDoc& doc, const std::string& text, std::ostream&
     else if (name == "ethane") Fixtures::AddEthane(doc);
     else if (name == "tripeptide") Fixtures::AddTripeptide(doc);
     else if (name == "site") Fixtures::AddReceptorWithSite(doc);
+    else if (name == "crystal") Fixtures::AddCrystalCells(doc);
+    else if (name == "special") Fixtures::AddSpecialPositionCell(doc);
     else if (name == "synthetic") {
         std::string countText, perText;
         SplitWord(rest, countText, perText);

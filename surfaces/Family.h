@@ -1,3 +1,4 @@
 #pragma once
 // The public headers of the surfaces family.
 #include "surfaces/CmdSurface.h"
+#include "surfaces/CmdSolventSurfaceArea.h"

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "editing/CmdChangeBondType.h"
+#include "editing/CmdChangeElement.h"
 #include "editing/CmdSketchAtom.h"
+#include "editing/CmdSprout.h"
 #include "editing/CmdTorsion.h"
 #include "framework/detail/TextReader.h"
 #include "host/adapters/Adapters.h"
@@ -53,6 +56,33 @@ bool ReadBondType(TextReader& in, int& type)
     return ReadOptional(in, type, Bond::Unknown, Bond::Pseudo) && Bond::IsBondType(type);
 }
 
+// FROM: an object word, or "-" for none (a free chain or ring in a new molecule). An object
+// word that names nothing now also gives none.
+bool ReadFromObject(TextReader& in, Veltrane::Object*& object)
+{
+    object = nullptr;
+    if (in.Accept("-")) return true;
+    uint32_t number = 0;
+    if (!ReadObjectNumber(in, number)) return false;
+    object = Veltrane::ModelCast<Veltrane::Object>(Veltrane::Base::GetObjectA(number));
+    return true;
+}
+
+// COUNT X1 Y1 Z1 X2 Y2 Z2 [FLAG [STYLE]] of the chain and ring lines.
+struct DrawWords {
+    int count = 0;
+    Point3d start, end;
+    int flag = 0;
+    int style = DefaultDisplayStyle;
+};
+
+bool ReadDrawWords(TextReader& in, DrawWords& words, int minCount, int maxCount)
+{
+    return in.Integer(words.count, minCount, maxCount) && ReadPosition(in, words.start) && ReadPosition(in, words.end) &&
+           ReadOptional(in, words.flag, 0, 1) && ReadOptional(in, words.style, Atom::StyleNone, Atom::StyleScaledBallAndStickSingle) &&
+           in.AtEnd();
+}
+
 } // namespace
 
 // CreateAtom ELEMENT X Y Z [HYBRIDIZATION [STYLE]]
@@ -91,6 +121,72 @@ Veltrane::Command* ReadSketchBond(const char* text)
     if (!ReadAtom(in, first) || !ReadAtom(in, second)) return nullptr;
     if (!ReadBondType(in, bondType) || !in.AtEnd()) return nullptr;
     return new Veltrane_Commands::CmdSketchBond(first, second, bondType);
+}
+
+// SproutAtom ATOM [ELEMENT [BONDTYPE]]
+Veltrane::Command* ReadSproutAtom(const char* text)
+{
+    TextReader in(text);
+    Atom3d* from = nullptr;
+    CString element = "C";
+    int bondType = DefaultBondType;
+    if (!ReadAtom(in, from)) return nullptr;
+    if (!in.AtEnd() && !in.Word(element)) return nullptr;
+    if (!ReadBondType(in, bondType) || !in.AtEnd()) return nullptr;
+    return new Veltrane_Commands::CmdSproutAtom(from, element, bondType);
+}
+
+// SproutChain FROM COUNT X1 Y1 Z1 X2 Y2 Z2 [FIT [STYLE]]
+Veltrane::Command* ReadSproutChain(const char* text)
+{
+    TextReader in(text);
+    Veltrane::Object* from = nullptr;
+    DrawWords words;
+    if (!ReadFromObject(in, from) || !ReadDrawWords(in, words, 1, Atom3d::MaxChainAtoms)) return nullptr;
+    Veltrane::OrdCollection none;
+    return new Veltrane_Commands::CmdSproutChain(from, none, words.start, words.end, words.count, words.flag, words.style, 0);
+}
+
+// SproutRing FROM SIZE X1 Y1 Z1 X2 Y2 Z2 [UNSATURATED [STYLE]]
+Veltrane::Command* ReadSproutRing(const char* text)
+{
+    TextReader in(text);
+    Veltrane::Object* from = nullptr;
+    DrawWords words;
+    if (!ReadFromObject(in, from) || !ReadDrawWords(in, words, 3, Atom3d::MaxRingAtoms)) return nullptr;
+    Veltrane::OrdCollection none;
+    return new Veltrane_Commands::CmdSproutRing(from, none, words.start, words.end, words.count, words.flag, words.style);
+}
+
+// ChangeElement ELEMENT
+Veltrane::Command* ReadChangeElement(const char* text)
+{
+    TextReader in(text);
+    CString element;
+    if (!in.Word(element) || !in.AtEnd()) return nullptr;
+    return new Veltrane_Commands::CmdChangeElement(element);
+}
+
+// ChangeBondType BONDTYPE (0 steps through the cycle)
+Veltrane::Command* ReadChangeBondType(const char* text)
+{
+    TextReader in(text);
+    int bondType = 0;
+    if (!in.Integer(bondType, Bond::Unknown, Bond::Pseudo) || !Bond::IsBondType(bondType) || !in.AtEnd()) return nullptr;
+    return new Veltrane_Commands::CmdChangeBondType(bondType);
+}
+
+// ChangeFormalCharge NUMERATOR [DENOMINATOR [absolute]]
+Veltrane::Command* ReadChangeFormalCharge(const char* text)
+{
+    TextReader in(text);
+    int numerator = 0, denominator = 1;
+    if (!in.Integer(numerator, -Atom::MaxFormalCharge, Atom::MaxFormalCharge)) return nullptr;
+    if (in.AtEnd()) return new Veltrane_Commands::CmdChangeFormalCharge(numerator);
+    if (!in.Integer(denominator, 1, 255)) return nullptr;
+    const bool absolute = in.Accept("absolute");
+    if (!in.AtEnd()) return nullptr;
+    return new Veltrane_Commands::CmdChangeFormalCharge(numerator, denominator, absolute);
 }
 
 // Torsion ATOM ATOM ANGLE: turns the side of the second atom about their bond by ANGLE degrees, so

@@ -2,6 +2,8 @@
 // no MOL2 writer) with SYBYL atom types from RDKit's perception. Each builds the whole text
 // before anything leaves, so a failed write never leaves half a molecule behind.
 #include "platform/import_export/detail/StructureWriters.h"
+#include "platform/import_export/MoleculeIO.h"
+#include "platform/import_export/detail/ToolkitBaseline.h"
 
 #include <cmath>
 #include <cstdio>
@@ -418,3 +420,49 @@ bool WriteMol2Text(const ConstMoleculeList& molecules, std::string& out, CString
 }
 
 } // namespace Veltrane::ImportExport
+
+namespace Veltrane {
+
+struct ToolkitWriterBaseline::State {
+    bool pdb = false;
+    std::vector<RDKitAdapter::MoleculeConversion> molecules;
+    std::vector<bool> v3000;
+};
+
+ToolkitWriterBaseline::ToolkitWriterBaseline(const TreeNode* root, const CString& fileType)
+    : state_(std::make_unique<State>())
+{
+    using namespace ImportExport;
+    state_->pdb = MoleculeIO::CanonicalFileType(fileType) == "pdb";
+    ConstMoleculeList molecules;
+    DescendentIterator it(root, Molecule::classType);
+    while (Object* o = it.GetNext()) molecules.push_back(static_cast<const Molecule*>(o));
+    if (state_->pdb) {
+        state_->molecules.push_back(Convert(AtomsOf(molecules), CString(), true));
+        SetResidueInfo(state_->molecules.back());
+        return;
+    }
+    for (const Molecule* molecule : molecules) {
+        const std::vector<Atom*> atoms = AtomsOf({molecule});
+        state_->molecules.push_back(Convert(atoms, molecule->GetLabel(), true));
+        const RDKit::RWMol& mol = state_->molecules.back().GetMolecule();
+        state_->v3000.push_back(mol.getNumAtoms() > 999 || mol.getNumBonds() > 999 ||
+                                !FitsColumns(atoms, -9999.9999, 99999.9999));
+    }
+}
+
+ToolkitWriterBaseline::~ToolkitWriterBaseline() = default;
+
+std::string ToolkitWriterBaseline::Write() const
+{
+    if (state_->pdb)
+        return state_->molecules.empty() ? std::string() : RDKit::MolToPDBBlock(state_->molecules[0].GetMolecule(), -1, 0);
+    std::string out;
+    for (size_t i = 0; i < state_->molecules.size(); ++i) {
+        out += RDKit::MolToMolBlock(state_->molecules[i].GetMolecule(), false, -1, false, state_->v3000[i]);
+        out += "$$$$\n";
+    }
+    return out;
+}
+
+} // namespace Veltrane

@@ -44,16 +44,18 @@ std::unique_ptr<ChemDoc> MakeDocument()
 }
 
 // Sample texts, tried in order until one makes a command; {a1} and {a2} stand for two unbonded
-// atoms of the document (ethanol's C1 and O) as `.let` names give them.
+// atoms of the document (ethanol's C1 and O) as `.let` names give them, {a3} for C2, which is
+// bonded to both.
 const char* const SampleTexts[] = {"",       "{a1}",        "{a1} {a2}",     "1", "1 2", "1 2 3", "C 0 0 0", "{a1} C 1 0 0",
-                                   "Atom3d", "show Atom3d", "1 0,0,0 0,0,1", "x"};
+                                   "Atom3d", "show Atom3d", "1 0,0,0 0,0,1", "x", "{a1} {a3} 10"};
 
 std::string Expand(const std::string& sample, const ChemDoc& doc)
 {
     const Veltrane::Atom* c1 = Fixtures::FindAtom(doc.GetTreeRoot(), "C1");
     const Veltrane::Atom* o = Fixtures::FindAtom(doc.GetTreeRoot(), "O");
+    const Veltrane::Atom* c2 = Fixtures::FindAtom(doc.GetTreeRoot(), "C2");
     std::string text = sample;
-    for (const auto& [mark, atom] : {std::pair{"{a1}", c1}, std::pair{"{a2}", o}}) {
+    for (const auto& [mark, atom] : {std::pair{"{a1}", c1}, std::pair{"{a2}", o}, std::pair{"{a3}", c2}}) {
         for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark))
             text.replace(at, 4, HexId(atom));
     }

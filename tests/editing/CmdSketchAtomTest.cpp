@@ -135,7 +135,7 @@ TEST_F(SketchFixture, EthaneFromNothingByGrowing)
     ASSERT_EQ(MoleculesOf(root).size(), 1u);
     EXPECT_EQ(Fixtures::AtomsOf(root).size(), 8u);
     EXPECT_EQ(Fixtures::BondsOf(root).size(), 7u);
-    EXPECT_NEAR(c2->GetXYZ().x, 1.52, 1e-6);   // towards the target, at the C-C bond length
+    EXPECT_NEAR(c2->GetXYZ().x, 1.54, 1e-6);   // towards the target, at the C-C bond length
     EXPECT_EQ(c2->GetXYZ().y, 0.0);
     for (Atom3d* c : {c1, c2}) {
         std::vector<Atom*> hs = HydrogensOf(c);
@@ -144,7 +144,7 @@ TEST_F(SketchFixture, EthaneFromNothingByGrowing)
         Atom3d* other = c == c1 ? c2 : c1;
         for (Atom* h : hs) {
             Point3d toH = h->GetXYZ() - c->GetXYZ(), toC = other->GetXYZ() - c->GetXYZ();
-            EXPECT_NEAR(toH.Length(), 1.07, 1e-6);
+            EXPECT_NEAR(toH.Length(), 1.08, 1e-6);
             EXPECT_NEAR(std::acos(toH.Dot(toC) / toH.Length() / toC.Length()), std::acos(-1.0 / 3.0), 1e-6);
         }
     }

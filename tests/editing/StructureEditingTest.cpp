@@ -144,16 +144,20 @@ TEST_F(EditingFixture, SproutAtomReplacesAHydrogenOrRefuses)
     EXPECT_EQ(sprouted->GetParent(), molecule);
     EXPECT_EQ(sprouted->GetElementType(), 8);
     EXPECT_EQ(sprouted->GetID(), 4);   // one past the highest ID of the molecule
-    EXPECT_NEAR(Point3d::Distance(sprouted->GetXYZ(), c->GetXYZ()), 0.76 + 0.66, 1e-6);
+    EXPECT_NEAR(Point3d::Distance(sprouted->GetXYZ(), c->GetXYZ()), 0.77 + 0.66, 1e-6);
     EXPECT_EQ(c->GetNumHydrogens(), 3);
     EXPECT_TRUE(c->IsBonded(sprouted));
 
+    // The oxygen has no room for a double bond; a bare carbon has.
     Point3d target(0, 0, 5);
-    Atom3d* towards = sprouted->SproutAtom(target, "6", Bond::Double, false, false);
+    EXPECT_EQ(sprouted->SproutAtom(target, "6", Bond::Double, false, false), nullptr);
+    Atom3d* bare = Add(6, Point3d(0, 0, 1));
+    Atom3d* towards = bare->SproutAtom(target, "6", Bond::Double, false, false);
     ASSERT_NE(towards, nullptr);
     EXPECT_EQ(towards->GetElementType(), 6);
     EXPECT_EQ(target, towards->GetXYZ());
-    EXPECT_EQ(sprouted->FindBond(towards)->GetBondType(), Bond::Double);
+    EXPECT_NEAR(target.z, 1.0 + 2 * 0.77 * 0.87, 1e-6);   // the double-bond length, towards the target
+    EXPECT_EQ(bare->FindBond(towards)->GetBondType(), Bond::Double);
 
     auto* loose = new Atom3d(doc.GetTreeRoot(), 6);
     EXPECT_EQ(loose->SproutAtom("C", 1, false, false), nullptr);

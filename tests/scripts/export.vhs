@@ -17,3 +17,8 @@ ExportMolecule water /tmp/veltrane_script_export_water.xyz
 ExportMolecule water /nonexistent-folder/water.pdb
 ExportMolecule water
 .count Molecule
+
+# Molecules from text: a SMILES string, and one that does not read.
+EditSmiles c1ccccc1O
+EditSmiles C1CC((
+.count Molecule

@@ -1,6 +1,8 @@
 #include "platform/model/annotation/Labels.h"
 
+#include "platform/model/core/Iterators.h"
 #include "platform/model/core/TreeRoot.h"
+#include "platform/model/molecules/Molecule.h"
 
 namespace Veltrane {
 
@@ -34,6 +36,45 @@ ScreenAnnotation* ScreenAnnotation::Create(TreeRoot* root, const CString& text, 
     auto* annotation = new ScreenAnnotation(root);
     InitAnnotation(*annotation, text, position);
     return annotation;
+}
+
+CString AnnotationProperty::GetPropertyText(const Object* object, const CString& propertyName)
+{
+    CString text;
+    if (const Atom* atom = ModelCast<Atom>(object); atom && propertyName == Atom::GetFormalChargePropertyName()) {
+        const Common::Rational q = atom->GetFormalChargeRational();
+        if (q.GetNumerator() == 0) return text;
+        if (q.GetDenominator() == 1)
+            text.Format("%+ld", q.GetNumerator());
+        else
+            text.Format("%+ld/%ld", q.GetNumerator(), q.GetDenominator());
+        return text;
+    }
+    if (object) object->GetProperty(propertyName, text);
+    return text;
+}
+
+AnnotationProperty* AnnotationProperty::Create(Object* object, const CString& propertyName, const Common::Color& color,
+                                               bool custom)
+{
+    auto* node = ModelCast<TreeNode>(object);
+    if (!node) return nullptr;
+    AnnotationProperty* label = nullptr;
+    ChildIterator it(node, classType);
+    while (Object* o = it.GetNext())
+        if (static_cast<AnnotationProperty*>(o)->propertyName_ == propertyName) {
+            label = static_cast<AnnotationProperty*>(o);
+            break;
+        }
+    if (!label) {
+        label = new AnnotationProperty(node);
+        label->propertyName_ = propertyName;
+    }
+    const Geometric* place = ModelCast<Geometric>(object);
+    InitAnnotation(*label, GetPropertyText(object, propertyName), place ? place->GetXYZ() : Geometry::Point3d());
+    label->SetColor(color);
+    label->custom_ = custom;
+    return label;
 }
 
 const char* const PointCursor::Pointer3dRoleName = "Pointer3d";

@@ -66,6 +66,28 @@ public:
     explicit TextStringAnnotation(TreeNode* parent = nullptr) : Annotation(parent) {}
 };
 
+// A label under an object that shows one of its properties; the label text is the value.
+// For an atom's formal charge the text is the signed charge ("+1", "-2", "+1/2"), empty for 0.
+class AnnotationProperty : public Annotation {
+    VELTRANE_MODEL_CLASS(AnnotationProperty)
+public:
+    explicit AnnotationProperty(TreeNode* parent = nullptr) : Annotation(parent) {}
+
+    // The label of `propertyName` under `object`, drawn in `color` at the object's position: an
+    // existing label of that property under the object is brought up to date, else a new one
+    // is made. `custom` marks a label the user placed. Null when the object is no tree node.
+    static AnnotationProperty* Create(Object* object, const CString& propertyName, const Common::Color& color,
+                                      bool custom);
+    const CString& GetPropertyName() const { return propertyName_; }
+    bool IsCustom() const { return custom_; }
+    // The text the label shows for the property of `object` now.
+    static CString GetPropertyText(const Object* object, const CString& propertyName);
+
+private:
+    CString propertyName_;
+    bool custom_ = false;
+};
+
 // A 3D cursor object. The document's 3D pointer is the point cursor under the tree root that
 // carries the 3D-pointer role.
 class PointCursor : public Geometric3d {

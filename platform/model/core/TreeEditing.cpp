@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/chemistry_services/RingPerception.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/Object.h"
 #include "platform/model/core/TreeRoot.h"
@@ -68,6 +69,15 @@ void TreeNode::DeleteSubtrees(const std::vector<TreeNode*>& nodes)
         }
     }
 
+    // Surviving ends of ring bonds that go: their fragments' ring flags are perceived again.
+    std::vector<Bondable*> ringSeeds;
+    for (const Doomed& d : doomed) {
+        const Bond* bond = ModelCast<Bond>(d.node);
+        if (!bond || !bond->IsInRing()) continue;
+        for (int end = 0; end < 2; ++end)
+            if (Bondable* b = bond->GetAtom(end); b && !(b->stateFlags_ & kDoomed)) ringSeeds.push_back(b);
+    }
+
     // 3. Unlink the tops: each parent that loses children compacts its child array once.
     std::vector<TreeNode*> parents;
     parents.reserve(tops.size());
@@ -99,6 +109,11 @@ void TreeNode::DeleteSubtrees(const std::vector<TreeNode*>& nodes)
             d.node = nullptr;
         }
     for (const Doomed& d : doomed) delete d.node;
+
+    // Each touched fragment once: a seed that an earlier perception reached is skipped.
+    const uint32_t batch = Bondable::NewWalk();
+    for (Bondable* seed : ringSeeds)
+        if (seed->GetWalkStamp() <= batch) RingPerception::PerceiveFragment(seed);
 }
 
 int TreeNode::MoveNodes(const std::vector<std::pair<TreeNode*, TreeNode*>>& moves)

@@ -28,6 +28,9 @@ public:
     // Whether an element takes an oxidation state: -4 to +8 for element 0 (any element) and for
     // the elements of the table, nothing outside it (AtomChemistry.cpp).
     static bool IsValidOxidationState(int elementType, int state);
+    // Whether atoms of the element are given hydrogens to fill their valence (the organic
+    // elements: H, B, C, N, O, F, Si, P, S, Cl, Ge, As, Se, Br, Te, I).
+    static bool HasImplicitHydrogens(int elementType);
 
 private:
     int number_;

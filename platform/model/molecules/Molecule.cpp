@@ -72,7 +72,13 @@ bool Atom::ChangeElement(const CString& symbol)
 {
     Element* e = ElementFactory::GetElementFactory()->FindElement(symbol);
     if (!e) return false;
+    // A label or colour that was the old element's follows the new one.
+    const Element* old = GetElement();
+    const bool symbolLabel = old && !GetLabel().IsEmpty() && GetLabel() == old->GetSymbol();
+    const bool elementColor = old && GetColor() == old->GetColor();
     atomicNumber_ = uint8_t(e->GetAtomicNumber());
+    if (symbolLabel) SetLabel(e->GetSymbol());
+    if (elementColor) SetColor(e->GetColor());
     return true;
 }
 

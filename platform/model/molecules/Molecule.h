@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/common/Rational.h"
 #include "platform/model/molecules/Element.h"
 #include "platform/model/core/Geometric.h"
 
@@ -10,6 +11,8 @@ class BaseCollection;
 class Bond;
 class Filter;
 class Molecule;
+class OrdCollection;
+class SetCollection;
 
 // Something bonds attach to: atoms and pseudoatoms. Bond i and attached object i correspond.
 class Bondable : public Geometric3d {
@@ -43,6 +46,11 @@ public:
     void SetAromatic(bool on) { aromatic_ = on; }
     // Whether `other` is reached from this object through bonds (itself included).
     bool IsInSameFragment(const Bondable* other) const;
+    // The fragment: this object and every bondable reached from it through bonds, with those
+    // bonds, added to `atoms` and `bonds` in walk order. The walk does not go on past `limit1`
+    // or `limit2` (they are taken in, their other bonds are not followed).
+    void GetFragment(SetCollection& atoms, SetCollection& bonds, const Bondable* limit1 = nullptr,
+                     const Bondable* limit2 = nullptr, bool = false) const;
     // Whether the object belongs to a conformer model of its molecule that holds a conformer
     // (platform/model/conformations/Conformer.cpp).
     bool HasConformers() const;
@@ -51,6 +59,8 @@ public:
     // new stamp and marks each object it reaches with it and an index of its own.
     static uint32_t NewWalk();
     int GetWalkIndex(uint32_t walk) const { return walkStamp_ == walk ? walkIndex_ : -1; }
+    // The stamp of the last walk that reached the object (0: none).
+    uint32_t GetWalkStamp() const { return walkStamp_; }
     void SetWalkIndex(uint32_t walk, int index) const
     {
         walkStamp_ = walk;
@@ -97,8 +107,20 @@ public:
     bool ChangeElement(const CString& symbol);
     CString GetElementSymbol() const;
 
-    int GetFormalCharge() const { return formalCharge_; }
-    void SetFormalCharge(int charge) { formalCharge_ = charge; }
+    // The formal charge is an exact fraction; GetFormalCharge gives it rounded towards zero.
+    int GetFormalCharge() const { return formalCharge_ / chargeDenominator_; }
+    void SetFormalCharge(int charge) { formalCharge_ = int16_t(charge); chargeDenominator_ = 1; }
+    Common::Rational GetFormalChargeRational() const { return Common::Rational(formalCharge_, chargeDenominator_); }
+    // Charges beyond +-MaxFormalCharge, or with a denominator above 255, are refused (false).
+    static constexpr int MaxFormalCharge = 32;
+    bool SetFormalCharge(const Common::Rational& charge);
+    static bool IsValidFormalCharge(const Common::Rational& charge);
+    // The name of the formal charge among the atom's properties ("Formal Charge").
+    static CString GetFormalChargePropertyName();
+    // Lone pairs the atom gives to metal centres (pi and donor bonds).
+    int GetNumDonatedLonePairs() const { return donatedLonePairs_; }
+    void SetNumDonatedLonePairs(int n) { donatedLonePairs_ = uint8_t(n < 0 ? 0 : n > 255 ? 255 : n); }
+    void ClearDonatedLonePairs() { donatedLonePairs_ = 0; }
     double GetPartialCharge() const { return partialCharge_; }
     void SetPartialCharge(double q) { partialCharge_ = q; }
     // Hybridization types are the numbers 0 (unknown) to 12; 12 has the model work the
@@ -169,10 +191,30 @@ public:
     int GetQueryStereoParity() const { return queryStereoParity_; }
     void SetQueryStereoParity(int parity) { queryStereoParity_ = int8_t(parity); }
 
+    // ---- Fusing (StructureEditing.cpp) ----
+    // Absorbs `absorbed` into this atom: its terminal hydrogens are deleted, its other bonds
+    // are remade from this atom (a neighbour already bonded to this atom keeps that bond), and
+    // it is deleted. Ring flags of the joined fragment are brought up to date. False (nothing
+    // changes) for a null atom or this atom itself.
+    bool Fuse(Atom* absorbed);
+    // Lays the fragment `atoms` onto this atom: moved rigidly (torsion `twist` in degrees about
+    // the new bond) so that member `index` sits on this atom with its neighbours pointing the way
+    // this atom's free valence points, then member `index` is fused into this atom and its entry
+    // set to null. An `index` outside the collection attaches the first member by a single bond
+    // instead, at the bond length. One of this atom's hydrogens gives way to each new neighbour.
+    // With `keepPlace` the fragment is not moved. False when nothing could be laid on.
+    bool FuseChain(OrdCollection& atoms, float twist, int index, bool keepPlace);
+    // Lays the ring `atoms` (in ring order) onto this atom, spiro-fashion: the ring's member
+    // `index` lands on this atom, the ring's centre along its free valence, then that member is
+    // fused into this atom and its entry set to null.
+    bool FuseRing(OrdCollection& atoms, int index);
+
 private:
     float cpkScale_, ballSize_, stickRadius_;
     double partialCharge_ = 0.0;
     int16_t formalCharge_ = 0;
+    uint8_t chargeDenominator_ = 1;
+    uint8_t donatedLonePairs_ = 0;
     uint8_t atomicNumber_;
     int8_t hybridization_ = 0;
     int8_t oxidationState_ = 0;
@@ -206,6 +248,45 @@ public:
                        bool updateHydrogens);
     // The same in a direction of the atom's own choosing (that of the hydrogen it replaces).
     Atom3d* SproutAtom(CString element, long bondType, bool hasHydrogens, bool updateHydrogens);
+
+    // A chain of carbons under `parent`, single-bonded in order, laid out as a planar all-trans
+    // zig-zag (bond angle 109.47 degrees, every torsion 180) from `start` towards `end`: the
+    // first atom at `start`. `count` atoms, or with `fitToSpan` as many as the span from start
+    // to end holds (2 to `count`). The new atoms and bonds are added to `atoms` and `bonds` in
+    // chain order. Nothing (0) for a parent that is no container, a count below 1 or above
+    // MaxChainAtoms, or a bond length that is not finite and positive; else the atom count.
+    static constexpr int MaxChainAtoms = 1000;
+    static int CreateChain(Object* parent, int count, double bondLength, const Geometry::Point3d& start,
+                           const Geometry::Point3d& end, bool fitToSpan, OrdCollection& atoms, OrdCollection& bonds);
+    // A ring of `size` carbons under `parent`: a regular planar polygon with sides of
+    // `bondLength`, its first atom at `start` and its centre on the way to `end`, in the plane
+    // of that direction and the screen's x-y plane (the y-z plane for a direction along z).
+    // With `unsaturated` the ring bonds alternate double and single (a Kekule ring). Atoms and
+    // bonds are added to the collections in ring order. Nothing (0) for a size outside 3 to
+    // MaxRingAtoms or the cases of CreateChain; else the atom count.
+    static constexpr int MaxRingAtoms = 64;
+    static int CreateRing(Object* parent, int size, double bondLength, const Geometry::Point3d& start,
+                          const Geometry::Point3d& end, bool unsaturated, OrdCollection& atoms, OrdCollection& bonds);
+};
+
+// Marker atoms of a fragment's attachment points: the head, the tail and an R group. They
+// have no element (type 0) and are replaced by real atoms when a structure is completed.
+class Head : public Atom3d {
+    VELTRANE_MODEL_CLASS(Head)
+public:
+    explicit Head(TreeNode* parent = nullptr) : Atom3d(parent, 0) {}
+};
+
+class Tail : public Atom3d {
+    VELTRANE_MODEL_CLASS(Tail)
+public:
+    explicit Tail(TreeNode* parent = nullptr) : Atom3d(parent, 0) {}
+};
+
+class RGroup : public Atom3d {
+    VELTRANE_MODEL_CLASS(RGroup)
+public:
+    explicit RGroup(TreeNode* parent = nullptr) : Atom3d(parent, 0) {}
 };
 
 // A bond between two bondables. Deleting either end deletes the bond.
@@ -242,6 +323,13 @@ public:
     bool IsCoordinateBond() const;
     // Makes `from` the bond's first end; nothing changes when it is no end of the bond.
     void SetDirection(const Bondable* from);
+    // Lays the ring `atoms` (in ring order, as CreateRing makes it) onto this bond: members
+    // `first` and `second` (neighbours in the ring) land on the bond's first and second atom,
+    // the ring in the plane of the bond's neighbourhood on the side away from its other
+    // neighbours, then both members are fused into the bond's atoms and their entries set to
+    // null. `tolerance` is the largest mismatch (angstrom) between the ring's side and the bond
+    // that is laid on without rescaling the ring. False when nothing could be laid on.
+    bool FuseRing(OrdCollection& atoms, float tolerance, int first, int second);
     // Whether the bond belongs to a conformer model of its molecule that holds a conformer
     // (platform/model/conformations/Conformer.cpp).
     bool HasConformers() const;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/chemistry_services/RingPerception.h"
 #include "platform/model/core/Collections.h"
@@ -286,6 +287,23 @@ double Crowding(const Atom& atom, const Atom3d& hydrogen, const std::vector<Poin
     return worst;
 }
 
+// Whether the atom can take one more bond of `order` after giving up `freed` hydrogens.
+bool HasRoomFor(const Atom& atom, int order, int freed)
+{
+    if (!Element::HasImplicitHydrogens(atom.GetElementType())) return true;
+    const std::vector<int> valences = Valences(atom.GetElementType(), atom.GetFormalCharge());
+    double used = 0.0;
+    for (Bond* bond : atom.GetBonds())
+        if (!bond->IsCoordinateBond()) used += bond->GetBondOrder();
+    return int(std::lround(used)) - freed + order <= valences.back();
+}
+
+bool ElementCarries(int z, int order)
+{
+    if (!Element::HasImplicitHydrogens(z)) return true;
+    return order <= Valences(z, 0).back();
+}
+
 int NextAtomId(const TreeNode* parent)
 {
     const Object* scope = FindMolecule(parent);
@@ -340,6 +358,10 @@ Molecule* FindMolecule(const Object* object)
         if (o->IsA(ClassTypes::Molecule)) return static_cast<Molecule*>(const_cast<Object*>(o));
     return nullptr;
 }
+
+Molecule* AtomUtils::FindParentMolecule(const Object* object) { return FindMolecule(object); }
+
+int AtomUtils::GetMoleculeAtomCount(const Molecule* molecule) { return molecule ? molecule->GetNumAtoms() : 0; }
 
 bool MoveChildren(TreeNode* from, TreeNode* to)
 {
@@ -484,11 +506,15 @@ Atom3d* Atom3d::SproutAtom(Point3d& target, CString element, long bondType, bool
 {
     Element* e = FindElementFromText(element);
     TreeNode* parent = GetParent();
-    if (!e || !parent || !LiesInMolecule(parent)) return nullptr;
+    if (!e || !parent || !LiesInMolecule(parent) || !Bond::IsBondType(int(bondType))) return nullptr;
 
     Point3d direction = target - GetXYZ();
     if (!Unit(direction)) direction = Point3d();
     Atom3d* replaced = hasHydrogens ? HydrogenTowards(*this, direction) : nullptr;
+    // No atom grows from an atom at full valence (a terminal hydrogen among them), nor takes a
+    // bond its own element cannot carry.
+    const int order = int(std::lround(Bond::GetBondOrderDefault(int(bondType))));
+    if (!HasRoomFor(*this, order, replaced ? 1 : 0) || !ElementCarries(e->GetAtomicNumber(), order)) return nullptr;
     if (replaced) {
         if (direction == Point3d()) {
             direction = replaced->GetXYZ() - GetXYZ();
@@ -522,6 +548,392 @@ Atom3d* Atom3d::SproutAtom(CString element, long bondType, bool hasHydrogens, bo
 {
     Point3d here = GetXYZ();
     return SproutAtom(here, element, bondType, hasHydrogens, updateHydrogens);
+}
+
+// ---------------------------------------------------------------- element classes and charges
+
+bool Element::HasImplicitHydrogens(int elementType) { return !Valences(elementType, 0).empty(); }
+
+bool Atom::IsValidFormalCharge(const Common::Rational& charge)
+{
+    const long num = charge.GetNumerator(), den = charge.GetDenominator();
+    return den >= 1 && den <= 255 && std::labs(num) <= long(MaxFormalCharge) * den;
+}
+
+bool Atom::SetFormalCharge(const Common::Rational& charge)
+{
+    if (!IsValidFormalCharge(charge)) return false;
+    formalCharge_ = int16_t(charge.GetNumerator());
+    chargeDenominator_ = uint8_t(charge.GetDenominator());
+    return true;
+}
+
+CString Atom::GetFormalChargePropertyName() { return "Formal Charge"; }
+
+// ---------------------------------------------------------------- fragments
+
+void Bondable::GetFragment(SetCollection& atoms, SetCollection& bonds, const Bondable* limit1, const Bondable* limit2,
+                           bool) const
+{
+    const uint32_t walk = NewWalk();
+    std::vector<const Bondable*> queue{this};
+    SetWalkIndex(walk, 0);
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const Bondable* b = queue[head];
+        atoms.Add(const_cast<Bondable*>(b));
+        if (head > 0 && (b == limit1 || b == limit2)) continue;
+        for (Bond* bond : b->bonds_) {
+            const Bondable* next = bond->GetOther(b);
+            if (!next) continue;
+            bonds.Add(bond);
+            if (next->GetWalkIndex(walk) < 0) {
+                next->SetWalkIndex(walk, int(queue.size()));
+                queue.push_back(next);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- fusing
+
+namespace {
+
+constexpr double Tetrahedral = 1.9106332362490186;   // acos(-1/3), 109.47 degrees
+
+// A unit vector at right angles to the unit vector `u` in the screen's x-y plane; the y axis
+// for a `u` along z.
+Point3d InPlanePerpendicular(const Point3d& u)
+{
+    Point3d p = Point3d(0.0, 0.0, 1.0).Cross(u);
+    if (!Unit(p)) p = Point3d(0.0, 1.0, 0.0);
+    return p;
+}
+
+// Rotation of `v` about the unit axis `k` by `angle` (Rodrigues).
+Point3d RotateAbout(const Point3d& v, const Point3d& k, double angle)
+{
+    const double c = std::cos(angle), s = std::sin(angle);
+    return v * c + k.Cross(v) * s + k * (k.Dot(v) * (1.0 - c));
+}
+
+// The rotation that takes the unit vector `from` onto the unit vector `to`, applied to `v`.
+Point3d AlignRotate(const Point3d& v, const Point3d& from, const Point3d& to)
+{
+    Point3d axis = from.Cross(to);
+    const double c = std::clamp(from.Dot(to), -1.0, 1.0);
+    if (!Unit(axis)) {
+        if (c > 0.0) return v;
+        axis = AnyPerpendicular(from);   // opposite: half a turn about any perpendicular
+    }
+    return RotateAbout(v, axis, std::acos(c));
+}
+
+// Unit direction from `atom` to the sum of its neighbours other than terminal hydrogens
+// (`skip` left out); false when there is none.
+bool NeighbourDirection(const Atom& atom, const Bondable* skip, Point3d& out)
+{
+    out = Point3d();
+    for (Bond* bond : atom.GetBonds()) {
+        Bondable* other = bond->GetOther(&atom);
+        if (!other || other == skip || IsTerminalHydrogenOf(other, &atom)) continue;
+        Point3d d = other->GetXYZ() - atom.GetXYZ();
+        if (Unit(d)) out += d;
+    }
+    return Unit(out);
+}
+
+// The way a new neighbour of the atom points: the direction of the hydrogen nearest `towards`
+// (which is deleted when `takeHydrogen`), else the direction its neighbours leave free.
+Point3d TakeFreeDirection(Atom& atom, const Point3d& towards, bool takeHydrogen)
+{
+    if (takeHydrogen)
+        if (Atom3d* h = HydrogenTowards(atom, towards)) {
+            Point3d d = h->GetXYZ() - atom.GetXYZ();
+            delete h;
+            if (Unit(d)) return d;
+        }
+    std::vector<Point3d> around = OtherNeighbourDirections(&atom);
+    for (Atom3d* h : TerminalHydrogens(&atom)) {
+        Point3d d = h->GetXYZ() - atom.GetXYZ();
+        if (Unit(d)) around.push_back(d);
+    }
+    return FreeDirections(atom, around, 1, DomainCount(atom)).front();
+}
+
+// The members of a collection that are atoms, with their terminal hydrogens that are not
+// members themselves (they move with the fragment).
+std::vector<Atom*> FragmentToMove(const OrdCollection& atoms)
+{
+    std::vector<Atom*> out;
+    std::unordered_set<const Atom*> seen;
+    for (Object* o : atoms)
+        if (Atom* a = ModelCast<Atom>(o); a && seen.insert(a).second) out.push_back(a);
+    const size_t members = out.size();
+    for (size_t i = 0; i < members; ++i)
+        for (Atom3d* h : TerminalHydrogens(out[i]))
+            if (seen.insert(h).second) out.push_back(h);
+    return out;
+}
+
+// Moves the atoms rigidly: about `pivot`, the rotation taking `from` onto `to` and then `twist`
+// radians about `to`, and `pivot` onto `target`.
+void MoveRigidly(const std::vector<Atom*>& atoms, const Point3d& pivot, const Point3d& from, const Point3d& to,
+                 double twist, const Point3d& target)
+{
+    for (Atom* a : atoms) {
+        Point3d r = AlignRotate(a->GetXYZ() - pivot, from, to);
+        if (twist != 0.0) r = RotateAbout(r, to, twist);
+        a->SetXYZ(target + r);
+    }
+}
+
+// `absorbed` goes into `keeper` (see Atom::Fuse); the ring flags are the caller's.
+void FuseInto(Atom& keeper, Atom& absorbed)
+{
+    std::vector<Atom3d*> hydrogens = TerminalHydrogens(&absorbed);
+    struct Remade {
+        Bondable* other;
+        int type;
+        double order;
+        bool inRing;
+        int style;
+    };
+    std::vector<Remade> remade;
+    for (Bond* bond : absorbed.GetBonds()) {
+        Bondable* other = bond->GetOther(&absorbed);
+        if (!other || other == &keeper || IsTerminalHydrogenOf(other, &absorbed) || keeper.FindBond(other)) continue;
+        remade.push_back({other, bond->GetBondType(), bond->GetBondOrder(), bond->IsInRing(), bond->GetDisplayStyle()});
+    }
+    if (absorbed.IsInRing()) keeper.SetInRing(true);
+    for (Atom3d* h : hydrogens) delete h;
+    delete &absorbed;
+    for (const Remade& r : remade) {
+        if (Bond* bond = keeper.MakeBond(r.other, r.type, false)) {
+            bond->SetBondOrder(r.order);
+            bond->SetInRing(r.inRing);
+            bond->SetDisplayStyle(r.style);
+        }
+    }
+}
+
+// Sets the entry holding `atom` to null.
+void ClearEntry(OrdCollection& atoms, const Atom* atom)
+{
+    const int i = atoms.Find(atom);
+    if (i >= 0) atoms.SetAt(i, nullptr);
+}
+
+// The finite points of a chain or ring request.
+bool FinitePoint(const Point3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+TreeNode* BuildParent(Object* parent)
+{
+    auto* node = ModelCast<TreeNode>(parent);
+    return node && !node->IsA(ClassTypes::Bondable) && !node->IsA(ClassTypes::Bond) ? node : nullptr;
+}
+
+} // namespace
+
+bool Atom::Fuse(Atom* absorbed)
+{
+    if (!absorbed || absorbed == this || !absorbed->GetParent()) return false;
+    // Joining two fragments at one atom makes no new ring; within one fragment it may.
+    const bool sameFragment = IsInSameFragment(absorbed);
+    FuseInto(*this, *absorbed);
+    if (sameFragment) RingPerception::PerceiveFragment(this);
+    return true;
+}
+
+bool Atom::FuseChain(OrdCollection& atoms, float twist, int index, bool keepPlace)
+{
+    if (atoms.Contains(this)) return false;
+    Atom* q = index >= 0 && index < atoms.GetSize() ? ModelCast<Atom>(atoms.GetAt(index)) : nullptr;
+    const bool attach = q == nullptr;
+    if (attach)
+        for (Object* o : atoms)
+            if ((q = ModelCast<Atom>(o))) break;
+    if (!q) return false;
+    const int freed = GetNumHydrogens() > 0 ? 1 : 0;
+    if (attach && !HasRoomFor(*this, 1, freed)) return false;
+    const bool hadHydrogens = GetNumHydrogens() > 0;
+    const std::vector<Atom*> moving = FragmentToMove(atoms);
+    Point3d outward;
+    const bool oriented = NeighbourDirection(*q, nullptr, outward);
+    const Point3d d = TakeFreeDirection(*this, oriented ? q->GetXYZ() - GetXYZ() : Point3d(), hadHydrogens);
+    if (!keepPlace) {
+        const double length = BondLength(GetElementType(), q->GetElementType(), Bond::Single);
+        const Point3d target = attach ? GetXYZ() + d * length : GetXYZ();
+        MoveRigidly(moving, q->GetXYZ(), oriented ? outward : d, d, double(twist) * M_PI / 180.0, target);
+    }
+    if (attach) {
+        MakeBond(q, Bond::Single, true);
+    } else {
+        ClearEntry(atoms, q);
+        Fuse(q);
+    }
+    if (hadHydrogens && IsA(ClassTypes::Atom3d)) static_cast<Atom3d*>(this)->UpdateHydrogens(AllHydrogens, true, true);
+    return true;
+}
+
+bool Atom::FuseRing(OrdCollection& atoms, int index)
+{
+    if (atoms.Contains(this)) return false;
+    Atom* q = index >= 0 && index < atoms.GetSize() ? ModelCast<Atom>(atoms.GetAt(index)) : nullptr;
+    if (!q) return false;
+    // A spiro atom takes two new neighbours for the one it gives: it needs the room.
+    const int hydrogens = GetNumHydrogens();
+    if (!HasRoomFor(*this, 2, std::min(hydrogens, 2))) return false;
+    const std::vector<Atom*> moving = FragmentToMove(atoms);
+    Point3d centre;
+    int members = 0;
+    for (Object* o : atoms)
+        if (Atom* a = ModelCast<Atom>(o)) {
+            centre += a->GetXYZ();
+            ++members;
+        }
+    Point3d inward = centre * (1.0 / std::max(members, 1)) - q->GetXYZ();
+    const bool oriented = Unit(inward);
+    const Point3d d = TakeFreeDirection(*this, Point3d(), hydrogens > 0);
+    MoveRigidly(moving, q->GetXYZ(), oriented ? inward : d, d, 0.0, GetXYZ());
+    ClearEntry(atoms, q);
+    FuseInto(*this, *q);   // the ring lay apart: no ring but the new one appears
+    SetInRing(true);
+    if (hydrogens > 0 && IsA(ClassTypes::Atom3d)) static_cast<Atom3d*>(this)->UpdateHydrogens(AllHydrogens, true, true);
+    return true;
+}
+
+bool Bond::FuseRing(OrdCollection& atoms, float tolerance, int first, int second)
+{
+    Atom* a = ModelCast<Atom>(first_);
+    Atom* b = ModelCast<Atom>(second_);
+    const int n = atoms.GetSize();
+    if (!a || !b || first < 0 || second < 0 || first >= n || second >= n || first == second) return false;
+    Atom* qa = ModelCast<Atom>(atoms.GetAt(first));
+    Atom* qb = ModelCast<Atom>(atoms.GetAt(second));
+    if (!qa || !qb || !qa->FindBond(qb) || atoms.Contains(a) || atoms.Contains(b)) return false;
+    if (!HasRoomFor(*a, 1, a->GetNumHydrogens() > 0) || !HasRoomFor(*b, 1, b->GetNumHydrogens() > 0)) return false;
+
+    // Target frame: along the bond, and across it away from the bond's other neighbours.
+    const Point3d mid = (a->GetXYZ() + b->GetXYZ()) * 0.5;
+    Point3d e = b->GetXYZ() - a->GetXYZ();
+    if (!Unit(e)) return false;
+    Point3d away;
+    for (Atom* end : {a, b})
+        for (Bond* bond : end->GetBonds()) {
+            Bondable* x = bond->GetOther(end);
+            Point3d p;
+            if (x && x != a && x != b && !IsTerminalHydrogenOf(x, end) && PerpendicularPart(x->GetXYZ() - mid, e, p)) away -= p;
+        }
+    if (!Unit(away)) away = InPlanePerpendicular(e);
+    // Source frame of the ring: along qa-qb, and towards the ring's centre.
+    Point3d centre;
+    int members = 0;
+    for (Object* o : atoms)
+        if (Atom* r = ModelCast<Atom>(o)) {
+            centre += r->GetXYZ();
+            ++members;
+        }
+    centre = centre * (1.0 / std::max(members, 1));
+    const Point3d sourceMid = (qa->GetXYZ() + qb->GetXYZ()) * 0.5;
+    Point3d es = qb->GetXYZ() - qa->GetXYZ();
+    const double side = es.Length();
+    Point3d ss;
+    if (!Unit(es) || !PerpendicularPart(centre - sourceMid, es, ss)) return false;
+    const double scale = std::fabs(side - GetLength()) > double(tolerance) && side > Epsilon ? GetLength() / side : 1.0;
+
+    const std::vector<Atom*> moving = FragmentToMove(atoms);
+    const Point3d ns = es.Cross(ss), nt = e.Cross(away);
+    for (Atom* r : moving) {
+        const Point3d v = r->GetXYZ() - sourceMid;
+        const double x = v.Dot(es), y = v.Dot(ss), z = v.Dot(ns);
+        r->SetXYZ(mid + (e * x + away * y + nt * z) * scale);
+    }
+    // Each end gives up the hydrogen nearest its new ring neighbour.
+    auto giveUpHydrogen = [](Atom* end, Atom* ringAtom, Atom* partner) {
+        for (Bond* bond : ringAtom->GetBonds()) {
+            Bondable* x = bond->GetOther(ringAtom);
+            if (x && x != partner && !IsTerminalHydrogenOf(x, ringAtom)) {
+                if (Atom3d* h = HydrogenTowards(*end, x->GetXYZ() - end->GetXYZ())) delete h;
+                return;
+            }
+        }
+    };
+    const bool hydrogensA = a->GetNumHydrogens() > 0, hydrogensB = b->GetNumHydrogens() > 0;
+    if (hydrogensA) giveUpHydrogen(a, qa, qb);
+    if (hydrogensB) giveUpHydrogen(b, qb, qa);
+    ClearEntry(atoms, qa);
+    ClearEntry(atoms, qb);
+    // The new ring path joins two atoms already bonded: only this bond and its ends become ring
+    // members, every other flag stands.
+    FuseInto(*a, *qa);
+    FuseInto(*b, *qb);
+    a->SetInRing(true);
+    b->SetInRing(true);
+    SetInRing(true);
+    for (auto [end, had] : {std::pair<Atom*, bool>{a, hydrogensA}, {b, hydrogensB}})
+        if (had && end->IsA(ClassTypes::Atom3d)) static_cast<Atom3d*>(end)->UpdateHydrogens(Atom::AllHydrogens, true, true);
+    return true;
+}
+
+// ---------------------------------------------------------------- chains and rings
+
+int Atom3d::CreateChain(Object* parent, int count, double bondLength, const Point3d& start, const Point3d& end,
+                        bool fitToSpan, OrdCollection& atoms, OrdCollection& bonds)
+{
+    TreeNode* node = BuildParent(parent);
+    if (!node || count < 1 || count > MaxChainAtoms || !std::isfinite(bondLength) || !(bondLength > 0.0) ||
+        !FinitePoint(start) || !FinitePoint(end))
+        return 0;
+    Point3d u = end - start;
+    if (!Unit(u)) u = Point3d(1.0, 0.0, 0.0);
+    const Point3d p = InPlanePerpendicular(u);
+    const double advance = bondLength * std::sin(Tetrahedral / 2.0);   // along the chain per bond
+    const double rise = bondLength * std::cos(Tetrahedral / 2.0);      // across it, every other atom
+    int n = count;
+    if (fitToSpan && count > 2)
+        n = int(std::clamp(1.0 + std::floor(Point3d::Distance(start, end) / advance + 0.5), 2.0, double(count)));
+    Atom3d* previous = nullptr;
+    for (int i = 0; i < n; ++i) {
+        auto* atom = new Atom3d(node, CarbonNumber);
+        atom->SetLabel("C");
+        atom->SetXYZ(start + u * (advance * i) + p * (i % 2 ? rise : 0.0));
+        atoms.Add(atom);
+        if (previous) bonds.Add(previous->MakeBond(atom, Bond::Single, false));
+        previous = atom;
+    }
+    return n;
+}
+
+int Atom3d::CreateRing(Object* parent, int size, double bondLength, const Point3d& start, const Point3d& end,
+                       bool unsaturated, OrdCollection& atoms, OrdCollection& bonds)
+{
+    TreeNode* node = BuildParent(parent);
+    if (!node || size < 3 || size > MaxRingAtoms || !std::isfinite(bondLength) || !(bondLength > 0.0) ||
+        !FinitePoint(start) || !FinitePoint(end))
+        return 0;
+    Point3d u = end - start;
+    if (!Unit(u)) u = Point3d(1.0, 0.0, 0.0);
+    const Point3d p = InPlanePerpendicular(u);
+    const double radius = bondLength / (2.0 * std::sin(M_PI / size));
+    const Point3d centre = start + u * radius;
+    std::vector<Atom3d*> ring;
+    for (int i = 0; i < size; ++i) {
+        const double angle = 2.0 * M_PI * i / size;
+        auto* atom = new Atom3d(node, CarbonNumber);
+        atom->SetLabel("C");
+        atom->SetXYZ(i == 0 ? start : centre + (u * -std::cos(angle) + p * std::sin(angle)) * radius);
+        atom->SetInRing(true);
+        atoms.Add(atom);
+        ring.push_back(atom);
+    }
+    for (int i = 0; i < size; ++i) {
+        // Kekule: every other bond double, never two at one atom (an odd ring keeps one single pair).
+        const bool isDouble = unsaturated && i % 2 == 0 && i != size - 1;
+        Bond* bond = ring[size_t(i)]->MakeBond(ring[size_t((i + 1) % size)], isDouble ? Bond::Double : Bond::Single, false);
+        bond->SetInRing(true);
+        bonds.Add(bond);
+    }
+    return size;
 }
 
 } // namespace Veltrane

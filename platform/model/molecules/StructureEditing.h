@@ -23,4 +23,11 @@ Molecule* FindMolecule(const Object* object);
 // (false) when either is null, they are the same node, or one lies under the other.
 bool MoveChildren(TreeNode* from, TreeNode* to);
 
+namespace AtomUtils {
+// The nearest Molecule at or above `object`, or null.
+Molecule* FindParentMolecule(const Object* object);
+// The number of atoms below the molecule (0 for null).
+int GetMoleculeAtomCount(const Molecule* molecule);
+} // namespace AtomUtils
+
 } // namespace Veltrane

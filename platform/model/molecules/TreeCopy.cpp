@@ -136,6 +136,24 @@ TreeNode* CopySubtree(const TreeNode* node, uint16_t, const std::shared_ptr<Choi
     return top;
 }
 
+TreeNode* CopyNodeAlone(const TreeNode& node, TreeNode* parent)
+{
+    if (node.IsA(ClassTypes::TreeRoot)) return nullptr;
+    TreeNode* copy = NewNodeLike(node, parent);
+    if (copy) CopyNodeState(node, *copy);
+    return copy;
+}
+
+Bond* CopyBondBetween(const Bond& bond, TreeNode* parent, Bondable* first, Bondable* second)
+{
+    auto* copy = new Bond(parent, first, second, bond.GetBondType());
+    copy->SetBondOrder(bond.GetBondOrder());
+    copy->SetInRing(bond.IsInRing());
+    copy->SetAromatic(bond.IsAromatic());
+    CopyNodeState(bond, *copy);
+    return copy;
+}
+
 TreeNode* Object::TreeCopy(uint16_t modelId, const std::shared_ptr<Choice>& choice) const
 {
     return CopySubtree(ModelCast<TreeNode>(this), modelId, choice);

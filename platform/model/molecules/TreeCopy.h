@@ -45,4 +45,13 @@ class TreeNode;
 TreeNode* CopySubtree(const TreeNode* node, uint16_t modelId,
                       const std::shared_ptr<OstrelDatabase::CopyAndMoveContext::ChoiceHelper>& choice);
 
+class Bond;
+class Bondable;
+
+// One node copied as CopySubtree copies it, without its children, under `parent` (null:
+// detached); null for a node of a class that is not copied (bonds included).
+TreeNode* CopyNodeAlone(const TreeNode& node, TreeNode* parent);
+// A copy of `bond` between `first` and `second` under `parent`.
+Bond* CopyBondBetween(const Bond& bond, TreeNode* parent, Bondable* first, Bondable* second);
+
 } // namespace Veltrane

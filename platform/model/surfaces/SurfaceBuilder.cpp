@@ -155,8 +155,11 @@ void CutToKept(const std::vector<char>& kept, TagMesh& mesh)
 }
 
 // Unit vectors spread evenly over the sphere (golden-angle spiral), cached per count. They are
-// visited band by band in a snake order, so that consecutive points lie side by side and the
-// neighbour that covered one point mostly covers the next.
+// visited band by band (bands of equal height in z, from the top down) in a snake order, so that
+// consecutive points lie side by side and the neighbour that covered one point mostly covers the
+// next.
+int BandOf(double z, int bands) { return std::clamp(int((1.0 - z) / 2.0 * bands), 0, bands - 1); }
+
 const std::vector<Point3d>& SpiralPoints(int count)
 {
     static std::unordered_map<int, std::vector<Point3d>> cache;
@@ -171,7 +174,7 @@ const std::vector<Point3d>& SpiralPoints(int count)
         }
         const int bands = std::max(1, int(std::sqrt(double(count) / 2.0)));
         auto order = [bands](const Point3d& p) {
-            const int band = std::min(bands - 1, int((1.0 - p.z) / 2.0 * bands));
+            const int band = BandOf(p.z, bands);
             const double angle = std::atan2(p.y, p.x);
             return std::make_pair(band, band % 2 ? -angle : angle);
         };
@@ -252,60 +255,113 @@ void SurfaceBuilder::Build(const std::vector<SurfaceSphere>& spheres, const Surf
         if (tag >= 0) tag = p.source[size_t(tag)];
 }
 
-double SurfaceBuilder::ExposedArea(const std::vector<SurfaceSphere>& spheres, const SurfaceParameters& parameters,
-                                   const std::vector<char>* keep)
+namespace {
+
+// The exposed area of each kept participant, written at its source index of `areas`: `points`
+// spiral points per sphere, or the density rule of TestPointCount when 0. A neighbour j at offset
+// D from a sphere of radius r covers the unit point u when |r u - D|^2 < r_j^2, that is when
+// u . D > (r^2 + |D|^2 - r_j^2) / 2r: one dot product per test, over neighbours packed by
+// component so that the test of a block of them vectorises.
+void MeasureExposed(const Participants& p, int points, std::vector<double>& areas)
 {
-    if (parameters.kind != SurfaceKind::SolventAccessible && parameters.kind != SurfaceKind::VanDerWaals) return 0.0;
-    const Participants p = Select(spheres, parameters, keep);
-    if (p.spheres.empty()) return 0.0;
+    if (p.spheres.empty()) return;
     std::vector<Point3d> centres(p.spheres.size());
     for (size_t i = 0; i < p.spheres.size(); ++i) centres[i] = p.spheres[i].centre;
     const Geometry::CellList cells(centres, 2.0 * p.largest);
     struct Neighbour {
         Point3d offset;   // from the sphere's centre
-        double radius2;
+        double limit;     // u . offset above this: covered
+        double cosine;    // of the cap's half angle, for the order
     };
+    constexpr size_t kBlock = 8;
     std::vector<Neighbour> neighbours;
-    double total = 0.0;
+    std::vector<float> nx, ny, nz, nl;
     for (size_t i = 0; i < p.spheres.size(); ++i) {
         if (!p.kept[i]) continue;
         const SurfaceSphere& s = p.spheres[i];
         neighbours.clear();
+        bool buried = false;
         cells.ForEachWithin(s.centre, s.radius + p.largest, [&](size_t j) {
             if (j == i) return true;
             const Point3d d = p.spheres[j].centre - s.centre;
             const double reach = s.radius + p.spheres[j].radius;
             const double d2 = d.LengthSquared();
-            if (d2 < reach * reach) neighbours.push_back({d, p.spheres[j].radius * p.spheres[j].radius});
+            if (d2 >= reach * reach) return true;
+            const double rj = p.spheres[j].radius;
+            const double length = std::sqrt(d2);
+            if (length + s.radius <= rj) {  // the sphere lies wholly inside this neighbour
+                buried = true;
+                return false;
+            }
+            if (length == 0.0) return true;  // the same centre, not larger: covers nothing more
+            const double limit = (s.radius * s.radius + d2 - rj * rj) / (2.0 * s.radius);
+            neighbours.push_back({d, limit, limit / length});
             return true;
         });
-        // Nearest first: they cover the most.
-        std::sort(neighbours.begin(), neighbours.end(), [](const Neighbour& a, const Neighbour& b) {
-            return a.offset.LengthSquared() - a.radius2 < b.offset.LengthSquared() - b.radius2;
-        });
-        const int count = TestPointCount(s.radius);
-        const std::vector<Point3d>& unit = SpiralPoints(count);
+        if (buried) {
+            areas[size_t(p.source[i])] = 0.0;
+            continue;
+        }
+        // Widest caps first: they cover the most.
+        std::sort(neighbours.begin(), neighbours.end(),
+                  [](const Neighbour& a, const Neighbour& b) { return a.cosine < b.cosine; });
+        const size_t n = neighbours.size(), padded = (n + kBlock - 1) / kBlock * kBlock;
+        nx.assign(padded, 0.0f);
+        ny.assign(padded, 0.0f);
+        nz.assign(padded, 0.0f);
+        nl.assign(padded, 1e30f);  // padding covers nothing
+        for (size_t k = 0; k < n; ++k) {
+            nx[k] = float(neighbours[k].offset.x);
+            ny[k] = float(neighbours[k].offset.y);
+            nz[k] = float(neighbours[k].offset.z);
+            nl[k] = float(neighbours[k].limit);
+        }
+        const int count = points > 0 ? points : TestPointCount(s.radius);
         int exposed = 0;
         size_t last = 0;   // the neighbour that covered the previous point
-        for (const Point3d& u : unit) {
-            const Point3d x = u * s.radius;
-            auto inside = [&](size_t n) {
-                const Point3d d = x - neighbours[n].offset;
-                return d.x * d.x + d.y * d.y + d.z * d.z < neighbours[n].radius2;
-            };
-            if (last < neighbours.size() && inside(last)) continue;
+        for (const Point3d& u : SpiralPoints(count)) {
+            const float ux = float(u.x), uy = float(u.y), uz = float(u.z);
+            if (last < n && ux * nx[last] + uy * ny[last] + uz * nz[last] > nl[last]) continue;
             bool covered = false;
-            for (size_t n = 0; n < neighbours.size(); ++n)
-                if (n != last && inside(n)) {
-                    covered = true;
-                    last = n;
-                    break;
-                }
+            for (size_t b = 0; b < padded && !covered; b += kBlock) {
+                int any = 0;
+                for (size_t k = b; k < b + kBlock; ++k) any |= int(ux * nx[k] + uy * ny[k] + uz * nz[k] > nl[k]);
+                if (!any) continue;
+                for (size_t k = b; k < b + kBlock; ++k)
+                    if (ux * nx[k] + uy * ny[k] + uz * nz[k] > nl[k]) {
+                        last = k;
+                        break;
+                    }
+                covered = true;
+            }
             if (!covered) ++exposed;
         }
-        total += 4.0 * M_PI * s.radius * s.radius * double(exposed) / double(count);
+        areas[size_t(p.source[i])] = 4.0 * M_PI * s.radius * s.radius * double(exposed) / double(count);
     }
+}
+
+} // namespace
+
+double SurfaceBuilder::ExposedArea(const std::vector<SurfaceSphere>& spheres, const SurfaceParameters& parameters,
+                                   const std::vector<char>* keep)
+{
+    if (parameters.kind != SurfaceKind::SolventAccessible && parameters.kind != SurfaceKind::VanDerWaals) return 0.0;
+    std::vector<double> areas(spheres.size(), 0.0);
+    MeasureExposed(Select(spheres, parameters, keep), 0, areas);
+    double total = 0.0;
+    for (double a : areas) total += a;
     return total;
+}
+
+std::vector<double> SurfaceBuilder::ExposedAreas(const std::vector<SurfaceSphere>& spheres, double probeRadius,
+                                                 int points, const std::vector<char>* measure)
+{
+    SurfaceParameters parameters;
+    parameters.kind = SurfaceKind::SolventAccessible;
+    parameters.probeRadius = probeRadius;
+    std::vector<double> areas(spheres.size(), 0.0);
+    MeasureExposed(Select(spheres, parameters, measure), std::min(std::max(points, 0), kMaxTestPoints), areas);
+    return areas;
 }
 
 double SurfaceBuilder::MeshSpacing(double requested, double area)

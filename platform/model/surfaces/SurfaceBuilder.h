@@ -75,6 +75,15 @@ public:
     static double ExposedArea(const std::vector<SurfaceSphere>& spheres, const SurfaceParameters& parameters,
                               const std::vector<char>* keep = nullptr);
 
+    // The solvent-accessible area of each sphere (radius grown by `probeRadius`, as in
+    // ExposedArea; a probe that is not a finite number above 0 counts as 0), measured with
+    // `points` test points per sphere (at most kMaxTestPoints; 0 takes the density rule of
+    // ExposedArea). Only the spheres flagged in `measure` (all without it) are measured, the
+    // others still cover; spheres that take no part, and those not measured, get 0.
+    static constexpr int kMaxTestPoints = 100000;
+    static std::vector<double> ExposedAreas(const std::vector<SurfaceSphere>& spheres, double probeRadius, int points,
+                                            const std::vector<char>* measure = nullptr);
+
     // The mesh of a large surface is made coarser so that it stays near `kMaxTriangles`: the
     // spacing for a surface of about `area`, never finer than `requested`.
     static constexpr double kMaxTriangles = 1.2e6;

@@ -1,0 +1,131 @@
+// Sprouting one atom or one ring on a molecule of N atoms (10^3 to 10^5): the cost must stay with
+// the residue and fragment the new atoms join, not the molecule. The molecule is a protein-like
+// chain of ten-carbon residues bonded end to end (one fragment); automatic hydrogens are off, so
+// that only the structure work is timed. Each case is set against a floor that makes the same
+// atoms and bonds in the same residue by hand. Every run changes the structure, so each timed
+// call is a first call after a change; what it made is deleted again outside the timing.
+#include <benchmark/benchmark.h>
+
+#include "editing/CmdSprout.h"
+#include "platform/model/core/ChemDoc.h"
+#include "platform/model/core/TreeRoot.h"
+#include "platform/model/molecules/Molecule.h"
+
+using namespace Veltrane;
+using Geometry::Point3d;
+using Veltrane_Commands::CmdSproutAtom;
+using Veltrane_Commands::CmdSproutRing;
+
+namespace {
+
+constexpr int ResidueSize = 10;
+
+struct ProteinDocument {
+    ChemDoc doc;
+    std::vector<Atom3d*> atoms;
+    Residue* middle = nullptr;
+    explicit ProteinDocument(int n)
+    {
+        doc.SetUpdateHydrogens(false);
+        auto* molecule = new Molecule(doc.GetTreeRoot());
+        auto* chain = new Chain(molecule);
+        Residue* residue = nullptr;
+        for (int i = 0; i < n; ++i) {
+            if (i % ResidueSize == 0) residue = new Residue(chain);
+            auto* a = new Atom3d(residue, 6);
+            a->SetXYZ(Point3d(1.3 * i, (i % 2) * 0.8, 0.0));
+            if (!atoms.empty()) atoms.back()->MakeBond(a, Bond::Single, false);
+            atoms.push_back(a);
+        }
+        middle = static_cast<Residue*>(atoms[size_t(n / 2)]->GetParent());
+    }
+    Atom3d* MiddleAtom() const { return atoms[atoms.size() / 2 + 1]; }
+    // Deletes every atom of the middle residue that the run added.
+    void DropAddedAtoms(size_t keep)
+    {
+        std::vector<TreeNode*> added;
+        for (int i = 0; i < middle->GetNumChildren(); ++i)
+            if (TreeNode* c = middle->GetChild(i); c->IsA(Atom::classType) && size_t(i) >= keep) added.push_back(c);
+        TreeNode::DeleteSubtrees(added);
+    }
+};
+
+void BM_SproutAtom(benchmark::State& state)
+{
+    ProteinDocument protein(int(state.range(0)));
+    const size_t keep = size_t(protein.middle->GetNumChildren());
+    for (auto _ : state) {
+        CmdSproutAtom sprout(protein.MiddleAtom(), "C", Bond::Single);
+        benchmark::DoNotOptimize(protein.doc.ApplyCommand(sprout));
+        state.PauseTiming();
+        protein.DropAddedAtoms(keep);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// Floor of the atom: one new atom and its bond in the same residue.
+void BM_BareAtom(benchmark::State& state)
+{
+    ProteinDocument protein(int(state.range(0)));
+    const size_t keep = size_t(protein.middle->GetNumChildren());
+    for (auto _ : state) {
+        auto* a = new Atom3d(protein.middle, 6);
+        a->SetXYZ(protein.MiddleAtom()->GetXYZ() + Point3d(0, 0, 1.54));
+        benchmark::DoNotOptimize(protein.MiddleAtom()->MakeBond(a, Bond::Single, false));
+        state.PauseTiming();
+        protein.DropAddedAtoms(keep);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void RunRing(benchmark::State& state, bool onBond)
+{
+    ProteinDocument protein(int(state.range(0)));
+    const size_t keep = size_t(protein.middle->GetNumChildren());
+    Atom3d* atom = protein.MiddleAtom();
+    Object* from = onBond ? static_cast<Object*>(atom->GetBond(0)) : atom;
+    for (auto _ : state) {
+        OrdCollection none;
+        CmdSproutRing ring(from, none, Point3d(), Point3d(1, 0, 0), 6, 1, 1);
+        benchmark::DoNotOptimize(protein.doc.ApplyCommand(ring));
+        state.PauseTiming();
+        protein.DropAddedAtoms(keep);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_SproutRingOnBond(benchmark::State& state) { RunRing(state, true); }
+void BM_SproutRingOnAtom(benchmark::State& state) { RunRing(state, false); }
+
+// Floor of the ring: six atoms and six bonds made by hand in the same residue.
+void BM_BareRing(benchmark::State& state)
+{
+    ProteinDocument protein(int(state.range(0)));
+    const size_t keep = size_t(protein.middle->GetNumChildren());
+    for (auto _ : state) {
+        std::vector<Atom3d*> ring;
+        for (int i = 0; i < 6; ++i) {
+            auto* a = new Atom3d(protein.middle, 6);
+            a->SetXYZ(Point3d(i, 5, 0));
+            ring.push_back(a);
+        }
+        for (int i = 0; i < 6; ++i) benchmark::DoNotOptimize(ring[size_t(i)]->MakeBond(ring[size_t((i + 1) % 6)], 1, false));
+        state.PauseTiming();
+        protein.DropAddedAtoms(keep);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+#define SPROUT_SIZES RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond)->Complexity()
+
+BENCHMARK(BM_SproutAtom)->SPROUT_SIZES;
+BENCHMARK(BM_BareAtom)->SPROUT_SIZES;
+BENCHMARK(BM_SproutRingOnBond)->SPROUT_SIZES;
+BENCHMARK(BM_SproutRingOnAtom)->SPROUT_SIZES;
+BENCHMARK(BM_BareRing)->SPROUT_SIZES;
+
+} // namespace
