@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "framework/detail/CommandSupport.h"
+#include "framework/detail/TextReader.h"
+#include "platform/common/Color.h"
+#include "platform/model/annotation/Labels.h"
 #include "platform/chemistry_services/ChemistryTools.h"
 #include "platform/chemistry_services/RingPerception.h"
 #include "platform/model/core/ChemDoc.h"
@@ -12,6 +15,7 @@
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/OIV.h"
 #include "platform/model/core/TreeRoot.h"
+#include "platform/model/molecules/Element.h"
 #include "platform/model/molecules/Molecule.h"
 
 namespace Veltrane_Commands {
@@ -21,6 +25,7 @@ using namespace Veltrane;
 namespace {
 
 constexpr const char* kHasHydrogensProperty = "__H__";
+const Common::Color kOxidationLabelColor = Common::Color::FromBytes(0, 255, 0, 255);
 
 // Calls `change` on each atom (the heavy ones only with `heavyOnly`); every atom is tried.
 // Sets the hint to HintContent when one changed.
@@ -112,6 +117,46 @@ Command* CmdChemistryReduce::Create(const char*) { return new CmdChemistryReduce
 Command* CmdChemistryReduce::Copy() const { return new CmdChemistryReduce(*this); }
 CString CmdChemistryReduce::GetName() const { return "Reduce"; }
 bool CmdChemistryReduce::Do(ChemDoc* doc) { return ChangeApplicableAtoms(doc, *this, false, ChemistryTools::ReduceAtom); }
+
+// ---------------------------------------------------------------- oxidation state
+
+CmdChangeOxidationState::CmdChangeOxidationState(int state) : state_(state) {}
+
+Command* CmdChangeOxidationState::Create(const char* text)
+{
+    detail::TextReader in(text ? text : "");
+    CString word;
+    if (!in.Word(word)) return nullptr;
+    detail::TextReader number(word);
+    int state = 0;
+    if (!number.Integer(state) || !number.AtEnd()) state = 0;
+    return new CmdChangeOxidationState(state);
+}
+
+Command* CmdChangeOxidationState::Copy() const { return new CmdChangeOxidationState(*this); }
+CString CmdChangeOxidationState::GetName() const { return "Change Oxidation State"; }
+bool CmdChangeOxidationState::IsValidOxidationState(int state) { return Element::IsValidOxidationState(0, state); }
+
+bool CmdChangeOxidationState::IsSuitable(const ChemDoc* doc) const
+{
+    const TreeRoot* root = detail::RootOf(doc);
+    return root && IsValidOxidationState(state_) && root->CheckTypeSelected(Atom::classType, 0);
+}
+
+bool CmdChangeOxidationState::Do(ChemDoc* doc)
+{
+    TreeRoot* root = detail::RootOf(doc);
+    if (!root || !IsValidOxidationState(state_)) return false;
+    OrdCollection atoms;
+    root->GetSelectionSet(atoms, Atom::classType, 0, true);
+    for (Object* o : atoms) {
+        Atom* atom = ModelCast<Atom>(o);
+        if (!atom || atom->GetOxidationState() == state_) continue;
+        atom->SetOxidationState(state_);
+        AnnotationProperty::Create(atom, Atom::GetOxidationStatePropertyName(), kOxidationLabelColor, false);
+    }
+    return !atoms.IsEmpty();
+}
 
 // ---------------------------------------------------------------- hybridization
 

@@ -59,6 +59,28 @@ public:
     CString GetName() const override;
 };
 
+// Sets the oxidation state of the selected atoms and labels each atom it changed.
+class CmdChangeOxidationState : public Veltrane::Command {
+public:
+    explicit CmdChangeOxidationState(int state);
+    CmdChangeOxidationState(const CmdChangeOxidationState& other) = default;
+    CmdChangeOxidationState& operator=(const CmdChangeOxidationState& other) = default;
+
+    // The first word is the state; a word that is no integer gives 0. Null for an empty text.
+    static Veltrane::Command* Create(const char* text);
+    Veltrane::Command* Copy() const override;
+    bool Do(Veltrane::ChemDoc* doc) override;
+    CString GetName() const override;
+    bool IsSuitable(const Veltrane::ChemDoc* doc) const override;
+
+    int GetOxidationState() const { return state_; }
+
+private:
+    static bool IsValidOxidationState(int state);
+
+    int32_t state_;
+};
+
 // Sets the hybridization of the selected atoms (12: perceive again), regenerating the hydrogens
 // of atoms that carry or carried them. An atom with more heavy neighbours than the
 // hybridization holds is skipped.

@@ -30,6 +30,7 @@ constexpr double kMinDistance = 0.4;    // closer atoms are never bonded
 constexpr int kMaxCandidates = 8;
 constexpr size_t kLargestCheckedFragment = 2000;   // larger fragments skip RDKit's check
 constexpr size_t kLargestMatchedCore = 5000;       // larger cores keep the greedy pairing
+constexpr size_t kDirectPairs = 96;                // fewer atoms are paired without a cell list
 
 std::vector<Atom*> AtomsBelow(const Object* target)
 {
@@ -172,11 +173,22 @@ bool IsTemplateResidue(std::string_view name)
 
 // ---------------------------------------------------------------- the working state
 
-// Bond orders and charges as perception proposes them, written only at the end.
+// Bond orders and charges as perception proposes them, written only at the end, in order (a
+// later entry for the same bond or atom wins).
 struct Proposal {
-    std::unordered_map<Bond*, int> bondTypes;
-    std::unordered_map<Atom*, int> charges;
+    std::vector<std::pair<Bond*, int>> bondTypes;
+    std::vector<std::pair<Atom*, int>> charges;
 };
+
+// The last proposed value of each bond or atom.
+template <class T>
+std::unordered_map<T*, int> LastValues(const std::vector<std::pair<T*, int>>& entries)
+{
+    std::unordered_map<T*, int> out;
+    out.reserve(entries.size());
+    for (const auto& [key, value] : entries) out[key] = value;
+    return out;
+}
 
 Atom* OtherAtom(const Bond* bond, const Atom* atom)
 {
@@ -196,17 +208,16 @@ int HydrogenCount(const Atom* atom)
 
 // Applies the template of one standard residue to the bonds among its atoms (and the links
 // leaving it, which stay single); marks its atoms as done.
-void ApplyTemplate(const TreeNode* residue, const std::vector<Atom*>& atoms, std::unordered_map<const Atom*, char>& done,
-                   Proposal& proposal)
+void ApplyTemplate(const TreeNode* residue, const std::vector<Atom*>& atoms, uint32_t doneWalk, Proposal& proposal)
 {
     const std::string_view name(residue->GetLabel().GetString());
     std::unordered_map<std::string_view, Atom*> byName;
     for (Atom* a : atoms) byName.emplace(std::string_view(a->GetLabel().GetString()), a);
     for (Atom* a : atoms) {
-        done[a] = 1;
-        proposal.charges[a] = 0;
+        a->SetWalkIndex(doneWalk, 0);
+        proposal.charges.emplace_back(a, 0);
         for (Bond* bond : a->GetBonds())
-            if (!bond->IsCoordinateBond() && OtherAtom(bond, a)) proposal.bondTypes[bond] = Bond::Single;
+            if (!bond->IsCoordinateBond() && OtherAtom(bond, a)) proposal.bondTypes.emplace_back(bond, Bond::Single);
     }
     auto find = [&](const char* n) -> Atom* {
         auto it = byName.find(n);
@@ -214,7 +225,7 @@ void ApplyTemplate(const TreeNode* residue, const std::vector<Atom*>& atoms, std
     };
     auto setDouble = [&](Atom* a, Atom* b) {
         if (!a || !b) return;
-        if (Bond* bond = a->FindBond(b)) proposal.bondTypes[bond] = Bond::Double;
+        if (Bond* bond = a->FindBond(b)) proposal.bondTypes.emplace_back(bond, Bond::Double);
     };
     const bool his = name == "HIS";
     Atom* nd1 = his ? find("ND1") : nullptr;
@@ -228,16 +239,16 @@ void ApplyTemplate(const TreeNode* residue, const std::vector<Atom*>& atoms, std
         }
         setDouble(find(t.first), find(t.second));
     }
-    if (his && nd1H && ne2H) proposal.charges[nd1] = 1;
+    if (his && nd1H && ne2H) proposal.charges.emplace_back(nd1, 1);
     for (const TemplateCharge& c : kTemplateCharges) {
         if (!ListHas(c.residues, name)) continue;
         Atom* a = find(c.atom);
         if (!a) continue;
         const int h = HydrogenCount(a);
-        if (h == 0 || h == c.hydrogensWhenCharged) proposal.charges[a] = c.charge;
+        if (h == 0 || h == c.hydrogensWhenCharged) proposal.charges.emplace_back(a, c.charge);
     }
     if (!ListHas(kAminoAcidNames, name)) return;
-    if (Atom* oxt = find("OXT"); oxt && HydrogenCount(oxt) == 0) proposal.charges[oxt] = -1;
+    if (Atom* oxt = find("OXT"); oxt && HydrogenCount(oxt) == 0) proposal.charges.emplace_back(oxt, -1);
     // The N-terminal amine: a backbone N that links to no other residue.
     if (Atom* n = find("N")) {
         bool linked = false;
@@ -247,7 +258,7 @@ void ApplyTemplate(const TreeNode* residue, const std::vector<Atom*>& atoms, std
         }
         const int h = HydrogenCount(n);
         const int charged = name == "PRO" ? 2 : 3;
-        if (!linked && (h == 0 || h == charged)) proposal.charges[n] = 1;
+        if (!linked && (h == 0 || h == charged)) proposal.charges.emplace_back(n, 1);
     }
 }
 
@@ -288,17 +299,20 @@ struct Edge {
 
 class ValenceAssignment {
 public:
-    ValenceAssignment(const std::vector<Atom*>& atoms, const std::unordered_map<const Atom*, char>& done,
-                      const Proposal& proposal)
+    // Atoms the templates took carry `doneWalk`; each is tested before this pass's own walk
+    // marks atoms, so the two walks share the objects' slots.
+    ValenceAssignment(const std::vector<Atom*>& atoms, uint32_t doneWalk, const Proposal& proposal)
     {
         const uint32_t walk = Bondable::NewWalk();
         walk_ = walk;
         for (Atom* a : atoms)
-            if (!done.count(a) && a->GetWalkIndex(walk) < 0) {
+            if (a->GetWalkIndex(doneWalk) < 0 && a->GetWalkIndex(walk) < 0) {
                 a->SetWalkIndex(walk, int(nodes_.size()));
                 nodes_.push_back(Node{a, 0, 0, 0, false});
             }
         adjacency_.resize(nodes_.size());
+        if (nodes_.empty()) return;
+        const std::unordered_map<Bond*, int> templateTypes = LastValues(proposal.bondTypes);
         std::vector<int> fixedValence(nodes_.size(), 0);
         for (size_t i = 0; i < nodes_.size(); ++i) {
             Atom* a = nodes_[i].atom;
@@ -315,8 +329,8 @@ public:
                         edges_.push_back(Edge{int(i), j, bond});
                     }
                 } else {
-                    auto it = proposal.bondTypes.find(bond);
-                    const int type = it != proposal.bondTypes.end() ? it->second : bond->GetBondType();
+                    auto it = templateTypes.find(bond);
+                    const int type = it != templateTypes.end() ? it->second : bond->GetBondType();
                     fixedValence[i] += std::max(1, int(std::lround(Bond::GetBondOrderDefault(type))));
                 }
             }
@@ -338,8 +352,8 @@ public:
     void Propose(Proposal& proposal) const
     {
         for (const Edge& e : edges_)
-            proposal.bondTypes[e.bond] = e.extra >= 2 ? Bond::Triple : e.extra == 1 ? Bond::Double : Bond::Single;
-        for (const Node& n : nodes_) proposal.charges[n.atom] = n.charge;
+            proposal.bondTypes.emplace_back(e.bond, e.extra >= 2 ? Bond::Triple : e.extra == 1 ? Bond::Double : Bond::Single);
+        for (const Node& n : nodes_) proposal.charges.emplace_back(n.atom, n.charge);
     }
 
     // The fragments of the pass, each as its atoms, for RDKit's check.
@@ -660,17 +674,18 @@ private:
 };
 
 // RDKit's sanitisation of one fragment as proposed; false when RDKit refuses it.
-bool SanitizesAsProposed(const std::vector<Atom*>& atoms, const Proposal& proposal)
+bool SanitizesAsProposed(const std::vector<Atom*>& atoms, const std::unordered_map<Bond*, int>& bondTypes,
+                         const std::unordered_map<Atom*, int>& charges)
 {
     RDKitAdapter::MoleculeConversion conversion = RDKitAdapter::MoleculeConversion::FromAtoms(atoms);
     RDKit::RWMol& mol = conversion.GetMolecule();
     for (unsigned i = 0; i < conversion.GetNumAtoms(); ++i) {
-        auto it = proposal.charges.find(conversion.GetAtom(i));
-        if (it != proposal.charges.end()) mol.getAtomWithIdx(i)->setFormalCharge(it->second);
+        auto it = charges.find(conversion.GetAtom(i));
+        if (it != charges.end()) mol.getAtomWithIdx(i)->setFormalCharge(it->second);
     }
     for (unsigned i = 0; i < conversion.GetNumBonds(); ++i) {
-        auto it = proposal.bondTypes.find(conversion.GetBond(i));
-        if (it != proposal.bondTypes.end()) {
+        auto it = bondTypes.find(conversion.GetBond(i));
+        if (it != bondTypes.end()) {
             RDKit::Bond* bond = mol.getBondWithIdx(i);
             bond->setBondType(RDKitAdapter::ToRDKitBondType(it->second));
             bond->setIsAromatic(false);
@@ -688,7 +703,14 @@ bool SanitizesAsProposed(const std::vector<Atom*>& atoms, const Proposal& propos
 
 // ---------------------------------------------------------------- hybridization
 
-int HybridizationFromBonds(const Atom* atom, const std::unordered_map<const Atom*, int>& multiple)
+bool HasMultipleBond(const Bondable* atom)
+{
+    for (Bond* bond : atom->GetBonds())
+        if (bond->GetBondOrder() > 1.2) return true;
+    return false;
+}
+
+int HybridizationFromBonds(const Atom* atom)
 {
     if (atom->IsHydrogen() || ValencesOf(atom->GetAtomicNumber()).empty()) return Atom::HybridizationUnknown;
     int doubles = 0, triples = 0, aromatic = 0;
@@ -707,8 +729,7 @@ int HybridizationFromBonds(const Atom* atom, const std::unordered_map<const Atom
     if ((z == 7 || z == 8 || z == 16) && atom->GetNumBonds(Atom::CovalentBonds) <= 3)
         for (Bond* bond : atom->GetBonds()) {
             const Atom* other = OtherAtom(bond, atom);
-            auto it = other ? multiple.find(other) : multiple.end();
-            if (it != multiple.end() && it->second && z != 16) return Atom::HybridizationSp2;
+            if (other && z != 16 && HasMultipleBond(other)) return Atom::HybridizationSp2;
         }
     return Atom::HybridizationSp3;
 }
@@ -735,7 +756,6 @@ void Atom::ConstructBonds(Object* target)
         widest = std::max(widest, double(radii[i]));
     }
     const double reach = 2.0 * widest + kTolerance;
-    const Geometry::CellList cells(positions, reach);
 
     // Each atom's nearest candidates, at most kMaxCandidates, sorted by distance.
     struct Candidate {
@@ -757,7 +777,7 @@ void Atom::ConstructBonds(Object* target)
         list[size_t(at)] = Candidate{uint32_t(j), d2};
         counts[i] = uint8_t(n);
     };
-    cells.ForEachPairWithin(reach, [&](size_t i, size_t j, double d2) {
+    auto consider = [&](size_t i, size_t j, double d2) {
         if (i >= own && j >= own) return;
         const Atom* a = atoms[i];
         const Atom* b = atoms[j];
@@ -766,7 +786,18 @@ void Atom::ConstructBonds(Object* target)
         if (!(d2 > kMinDistance * kMinDistance) || d2 > limit * limit) return;
         offer(i, j, float(d2));
         offer(j, i, float(d2));
-    });
+    };
+    if (atoms.size() <= kDirectPairs) {
+        // A residue and its neighbours: every pair directly is cheaper than a cell list.
+        for (size_t i = 0; i < atoms.size(); ++i)
+            for (size_t j = i + 1; j < atoms.size(); ++j) {
+                const double d2 = (positions[i] - positions[j]).LengthSquared();
+                if (d2 <= reach * reach) consider(i, j, d2);
+            }
+    } else {
+        const Geometry::CellList cells(positions, reach);
+        cells.ForEachPairWithin(reach, consider);
+    }
 
     // Mutual choices, nearest first, within each atom's room for bonds.
     struct Pair {
@@ -796,52 +827,54 @@ void Atom::ConstructBonds(Object* target)
 
 void BondOrderPerception::PerceiveHybridization(bool aromaticity)
 {
-    changedBonds_ = 0;
     const std::vector<Atom*> atoms = AtomsBelow(target_);
     if (atoms.empty()) return;
 
     // Standard residues take their templates.
+    // Standard residues take their templates: atoms come in tree order, so a residue's atoms
+    // are runs of one parent.
     Proposal proposal;
-    std::unordered_map<const Atom*, char> done;
-    std::unordered_map<const TreeNode*, std::vector<Atom*>> byResidue;
-    std::vector<const TreeNode*> residues;
+    proposal.bondTypes.reserve(atoms.size() + atoms.size() / 2);
+    proposal.charges.reserve(atoms.size());
+    const uint32_t doneWalk = Bondable::NewWalk();
+    std::vector<Atom*> run;
+    const TreeNode* runParent = nullptr;
+    auto flush = [&] {
+        if (runParent && runParent->IsA(ClassTypes::Residue) && IsTemplateResidue(runParent->GetLabel().GetString()))
+            ApplyTemplate(runParent, run, doneWalk, proposal);
+        run.clear();
+    };
     for (Atom* a : atoms) {
-        const TreeNode* parent = a->GetParent();
-        if (!parent || !parent->IsA(ClassTypes::Residue) || !IsTemplateResidue(parent->GetLabel().GetString())) continue;
-        auto [it, added] = byResidue.try_emplace(parent);
-        if (added) residues.push_back(parent);
-        it->second.push_back(a);
+        if (a->GetParent() != runParent) {
+            flush();
+            runParent = a->GetParent();
+        }
+        run.push_back(a);
     }
-    for (const TreeNode* residue : residues) ApplyTemplate(residue, byResidue[residue], done, proposal);
+    flush();
 
     // Everything else by valence, checked fragment by fragment.
-    ValenceAssignment valence(atoms, done, proposal);
+    ValenceAssignment valence(atoms, doneWalk, proposal);
     if (!valence.IsEmpty()) {
         valence.Run();
         valence.Propose(proposal);
+        const std::unordered_map<Bond*, int> bondTypes = LastValues(proposal.bondTypes);
+        const std::unordered_map<Atom*, int> charges = LastValues(proposal.charges);
         for (const std::vector<Atom*>& fragment : valence.Fragments())
-            if (fragment.size() <= kLargestCheckedFragment && !SanitizesAsProposed(fragment, proposal))
+            if (fragment.size() <= kLargestCheckedFragment && !SanitizesAsProposed(fragment, bondTypes, charges))
                 throw std::runtime_error("bond orders from 3D: the perceived structure does not sanitise");
     }
 
+    // In order: each bond ends with its last proposed type.
     for (const auto& [bond, type] : proposal.bondTypes)
-        if (bond->GetBondType() != type) {
-            bond->SetBondType(type);
-            ++changedBonds_;
-        }
+        if (bond->GetBondType() != type) bond->SetBondType(type);
     for (const auto& [atom, charge] : proposal.charges) atom->SetFormalCharge(charge);
     if (aromaticity) {
         RingPerception rings(target_);
         rings.SetApplyAromaticity(true);
         rings.Perceive();
     }
-    std::unordered_map<const Atom*, int> multiple;
-    for (Atom* a : atoms) {
-        int m = 0;
-        for (Bond* bond : a->GetBonds()) m += bond->GetBondOrder() > 1.2;
-        multiple[a] = m;
-    }
-    for (Atom* a : atoms) a->SetHybridization(HybridizationFromBonds(a, multiple));
+    for (Atom* a : atoms) a->SetHybridization(HybridizationFromBonds(a));
 }
 
 } // namespace Veltrane

@@ -37,12 +37,8 @@ public:
     // the perceived structure fails sanitisation; the model is then unchanged.
     void PerceiveHybridization(bool aromaticity = false);
 
-    // The number of bonds whose type the last run changed.
-    int GetNumChangedBonds() const { return changedBonds_; }
-
 private:
     Object* target_;
-    int changedBonds_ = 0;
 };
 
 } // namespace Veltrane

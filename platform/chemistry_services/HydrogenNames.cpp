@@ -20,6 +20,13 @@ std::vector<Atom*> HydrogensOf(const Atom* atom)
     return out;
 }
 
+// `stem` followed by `suffix` (appended in place: GCC 12 misreads `"H" + string` as overlapping).
+std::string Joined(std::string stem, const std::string& suffix)
+{
+    stem.append(suffix);
+    return stem;
+}
+
 // The part of a heavy atom's name after its element symbol ("CB" -> "B", "CG1" -> "G1").
 std::string Remoteness(const Atom& atom)
 {
@@ -37,16 +44,16 @@ std::vector<std::string> AminoAcidNames(const Atom& heavy, size_t count, bool te
 {
     std::vector<std::string> names;
     const std::string name = heavy.GetLabel().GetString();
-    std::string stem = "H" + Remoteness(heavy);
+    std::string stem = Joined("H", Remoteness(heavy));
     if (name == "N") {
         if (!terminalAmine && count == 1) return {"H"};
-        for (size_t i = 0; i < count; ++i) names.push_back("H" + std::to_string(i + 1));
+        for (size_t i = 0; i < count; ++i) names.push_back(Joined("H", std::to_string(i + 1)));
         return names;
     }
     if (name == "OXT") stem = "HXT";
     if (count == 1) return {stem};
     const int first = count == 2 && heavy.GetAtomicNumber() == 6 ? 2 : 1;
-    for (size_t i = 0; i < count; ++i) names.push_back(stem + std::to_string(first + int(i)));
+    for (size_t i = 0; i < count; ++i) names.push_back(Joined(stem, std::to_string(first + int(i))));
     return names;
 }
 
@@ -67,9 +74,9 @@ void Chain::NameHydrogens()
         if (heavy->IsHydrogen()) continue;
         const std::vector<Atom*> hydrogens = HydrogensOf(heavy);
         if (hydrogens.empty()) continue;
-        const std::string stem = "H" + Remoteness(*heavy);
+        const std::string stem = Joined("H", Remoteness(*heavy));
         for (size_t i = 0; i < hydrogens.size(); ++i)
-            hydrogens[i]->SetLabel(hydrogens.size() == 1 ? stem.c_str() : (stem + std::to_string(i + 1)).c_str());
+            hydrogens[i]->SetLabel(hydrogens.size() == 1 ? stem.c_str() : Joined(stem, std::to_string(i + 1)).c_str());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "chemistry/CmdInvert.h"
 #include "fixtures/Fixtures.h"
 #include "platform/chemistry_services/Clean3d.h"
+#include "platform/model/annotation/Labels.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/NamedCollection.h"
@@ -117,6 +118,48 @@ TEST(ChemistryTools, AromatizeRunsPerMoleculeOnItsApplicableAtoms)
     new Atom3d(loose.GetTreeRoot(), 6);
     CmdChemistryAromatize none;
     EXPECT_FALSE(loose.ApplyCommand(none));
+}
+
+TEST(ChemistryTools, OxidationStatesAreSetAndLabelledOnlyWhereTheyChange)
+{
+    struct Case {
+        const char* text;
+        bool made;
+        int state;
+    } cases[] = {{"3", true, 3}, {"-2 5", true, -2}, {"three", true, 0}, {"", false, 0}};
+    for (const Case& c : cases) {
+        std::unique_ptr<Command> command(CmdChangeOxidationState::Create(c.text));
+        ASSERT_EQ(command != nullptr, c.made) << c.text;
+        if (command) {
+            EXPECT_EQ(static_cast<CmdChangeOxidationState*>(command.get())->GetOxidationState(), c.state);
+        }
+    }
+    EXPECT_EQ(CmdChangeOxidationState::Create(nullptr), nullptr);
+
+    ChemDoc doc;
+    Molecule* ethanol = Fixtures::AddEthanol(doc);
+    Atom* c1 = FindAtom(ethanol, "C1");
+    Atom* c2 = FindAtom(ethanol, "C2");
+    c2->SetOxidationState(2);
+    CmdChangeOxidationState two(2);
+    EXPECT_FALSE(two.IsSuitable(&doc));   // nothing selected
+    c1->Select(false);
+    c2->Select(false);
+    ASSERT_TRUE(two.IsSuitable(&doc));
+    ASSERT_TRUE(doc.ApplyCommand(two));
+    EXPECT_EQ(c1->GetOxidationState(), 2);
+    auto labels = [](const Atom* a) {
+        std::vector<AnnotationProperty*> out;
+        for (AnnotationProperty* l : Descendants<AnnotationProperty>(a)) out.push_back(l);
+        return out;
+    };
+    ASSERT_EQ(labels(c1).size(), 1u);
+    EXPECT_EQ(labels(c1)[0]->GetLabel(), "+2");
+    EXPECT_EQ(labels(c1)[0]->GetColor(), Common::Color::FromBytes(0, 255, 0, 255));
+    EXPECT_TRUE(labels(c2).empty());
+    CmdChangeOxidationState invalid(9);
+    EXPECT_FALSE(invalid.IsSuitable(&doc));
+    EXPECT_FALSE(doc.ApplyCommand(invalid));
 }
 
 TEST(ChemistryTools, HybridizationFactoryAndCoordinationRule)
@@ -226,6 +269,27 @@ TEST(BondsFrom3D, SelectedResiduesOnlyAndBadInput)
     CmdCalculateBonds3D all;
     EXPECT_TRUE(heap.ApplyCommand(all));
     for (Atom* a : Fixtures::AtomsOf(m)) EXPECT_LE(a->GetNumBonds(), 4);
+}
+
+TEST(BondsFrom3D, AMoleculeRDKitRefusesIsLeftAndTheNextIsTreated)
+{
+    ChemDoc doc;
+    auto* bad = new Molecule(doc.GetTreeRoot());
+    auto* carbon = new Atom3d(bad, 6);
+    std::vector<Bond*> bonds;
+    for (int i = 0; i < 5; ++i) {
+        auto* h = new Atom3d(bad, 1);
+        h->SetXYZ(Point3d(std::cos(1.25 * i) * 1.1, std::sin(1.25 * i) * 1.1, i % 2 ? 0.4 : -0.4));
+        bonds.push_back(carbon->MakeBond(h, Bond::Aromatic));
+    }
+    Molecule* benzene = Fixtures::AddBenzene(doc, Point3d(20, 0, 0));
+    for (Bond* b : Fixtures::BondsOf(benzene)) b->SetBondType(Bond::Single);
+    CmdCalculateBonds3D perceive;
+    EXPECT_TRUE(doc.ApplyCommand(perceive));
+    for (Bond* b : bonds) EXPECT_EQ(b->GetBondType(), Bond::Aromatic);
+    int doubles = 0;
+    for (Bond* b : Fixtures::BondsOf(benzene)) doubles += b->GetBondType() == Bond::Double;
+    EXPECT_EQ(doubles, 3);
 }
 
 // ---------------------------------------------------------------- hydrogens

@@ -14,10 +14,15 @@ Hydrogens addpolar
 Hydrogens add
 .count Atom
 NameHydrogens
-.list Atom 12
+.let ha = Tripeptide/A/ALA/HA
+.let hb = Tripeptide/A/ALA/HB3
+.let h = Tripeptide/A/GLY/H
 SelectFiltered replace Atom O
 ChemistryProtonate
 ChemistryDeprotonate
+ChangeOxidationState 2
+.count AnnotationProperty
+ChangeOxidationState
 Hybridization sp9
 Hybridization sp2
 SelectFiltered replace Atom CA
