@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,7 @@ const std::string& TrajectoryFile(int atoms, int frames)
     std::snprintf(titles + 4, 80, "benchmark trajectory");
     Record(f, titles, 164);
     Record(f, &atoms, 4);
-    std::vector<float> block(size_t(atoms));
+    std::vector<float> block(static_cast<size_t>(atoms));
     for (int k = 0; k < frames; ++k)
         for (int axis = 0; axis < 3; ++axis) {
             for (int i = 0; i < atoms; ++i) block[size_t(i)] = float(i % 1000) * 0.1f + float(k) * 0.01f + float(axis);
@@ -89,7 +90,7 @@ void BM_DcdReadFloor(benchmark::State& state)
 {
     const std::string& path = TrajectoryFile(100000, 100);
     const long size = FileSize(path);
-    std::vector<char> buffer(size_t(size));
+    std::vector<char> buffer(static_cast<size_t>(size));
     auto read = [&] {
         std::FILE* f = std::fopen(path.c_str(), "rb");
         benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), f));
@@ -101,6 +102,29 @@ void BM_DcdReadFloor(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * size);
 }
 BENCHMARK(BM_DcdReadFloor)->Unit(benchmark::kMillisecond);
+
+// The same read into fresh memory, one block per frame and axis as the reader keeps them: the
+// floor of a read whose result stays in memory (the pages are new each time).
+void BM_DcdReadFloorFreshMemory(benchmark::State& state)
+{
+    const std::string& path = TrajectoryFile(100000, 100);
+    const long size = FileSize(path);
+    auto read = [&] {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        std::vector<std::unique_ptr<char[]>> blocks;
+        const size_t block = 400008;
+        for (long done = 0; done < size; done += long(block)) {
+            blocks.emplace_back(new char[block]);
+            benchmark::DoNotOptimize(std::fread(blocks.back().get(), 1, block, f));
+        }
+        std::fclose(f);
+        benchmark::ClobberMemory();
+    };
+    TimeFirst(state, read);
+    for (auto _ : state) read();
+    state.SetBytesProcessed(int64_t(state.iterations()) * size);
+}
+BENCHMARK(BM_DcdReadFloorFreshMemory)->Unit(benchmark::kMillisecond);
 
 void BM_DcdRead(benchmark::State& state)
 {

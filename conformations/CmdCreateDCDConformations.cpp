@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -185,9 +186,17 @@ bool CmdCreateDCDConformations::Do(ChemDoc* doc)
     std::unique_ptr<MonitorObserver> observer;
     if (monitor_) observer = std::make_unique<MonitorObserver>(monitor_.get(), t);
     const int atoms = molecule->GetNumDescendents(Types::Atom);
-    bool ok = Dcd::ReadTrajectory(in, size, path, atoms, t, error, &std::cerr, observer.get());
     Energies energies;
-    if (ok && loadEnergies_) ok = ReadEnergies(path, int(t.frames.size()), t.control[0], energies, error);
+    bool ok = false;
+    try {
+        ok = Dcd::ReadTrajectory(in, size, path, atoms, t, error, &std::cerr, observer.get());
+        if (ok && loadEnergies_) ok = ReadEnergies(path, int(t.frames.size()), t.control[0], energies, error);
+    } catch (const std::bad_alloc&) {
+        // Fixed atoms let a small file ask for much memory: every frame stores every atom.
+        t = Dcd::Trajectory();
+        error = "Not enough memory to read " + path;
+        ok = false;
+    }
     if (!ok) {
         SetErrorMessage(CString(error.c_str()));
         if (observer && observer->Started()) monitor_->Finish(6, std::wstring());
@@ -214,7 +223,7 @@ bool CmdCreateDCDConformations::Do(ChemDoc* doc)
     }
     Conformation* last = nullptr;
     for (size_t k = 0; k < t.frames.size(); ++k) {
-        last = new Conformation(molecule, std::move(t.frames[k]));
+        last = new Conformation(molecule, std::move(t.frames[k]), size_t(t.atomCount));
         last->SetID(existing + 1 + int(k));
         if (k < energies.rows.size()) SetEnergies(*last, energies.titles, energies.rows[k]);
     }

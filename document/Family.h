@@ -11,3 +11,4 @@
 #include "document/CmdInsert.h"
 #include "document/CmdTableLayout.h"
 #include "document/Merging.h"
+#include "document/CmdClipboard.h"

@@ -8,3 +8,6 @@
 #include "editing/CmdSprout.h"
 #include "editing/CmdRotateSelection.h"
 #include "editing/CmdTorsion.h"
+#include "editing/CmdAddMarker.h"
+#include "editing/CmdCreateMetalTemplate.h"
+#include "editing/CmdFuse.h"

@@ -106,10 +106,11 @@ void ReadTrajectory(const uint8_t* data, size_t size)
             if (error.empty()) Broken("a failed trajectory read gave no message");
         } else {
             if (int64_t(t.frames.size()) < int64_t(t.control[0])) Broken("fewer frames than the header says");
-            for (const std::vector<float>& frame : t.frames) {
-                if (frame.size() != size_t(t.atomCount) * 3) Broken("a frame is not whole");
-                for (float v : frame)
-                    if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate) Broken("a frame holds an absurd coordinate");
+            for (const std::shared_ptr<float>& frame : t.frames) {
+                if (!frame) Broken("a frame is missing");
+                for (size_t i = 0; i < size_t(t.atomCount) * 3; ++i)
+                    if (!std::isfinite(frame.get()[i]) || std::fabs(frame.get()[i]) > kMaxCoordinate)
+                        Broken("a frame holds an absurd coordinate");
             }
         }
     }

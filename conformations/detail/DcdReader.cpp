@@ -9,6 +9,10 @@
 #include <ostream>
 #include <sstream>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace Veltrane_Commands::detail::Dcd {
 
 bool needsByteSwap = false;
@@ -60,19 +64,36 @@ bool ReadExact(std::istream& in, void* buffer, int64_t bytes, uint64_t& remainin
     return ReadRecord(in, buffer, bytes, remaining, length) == RecordStatus::Ok && length == bytes;
 }
 
-// Packs the frame's x, y, z blocks into triples; false when a value is not finite or is beyond
-// the coordinate bound.
-bool Pack(const float* x, const float* y, const float* z, size_t n, float* out)
+// Whether every value is finite and within the coordinate bound (written without branches so
+// that it runs as a vector loop).
+bool Sound(const float* values, size_t n)
 {
     bool sound = true;
-    for (size_t i = 0; i < n; ++i) {
-        const float a = x[i], b = y[i], c = z[i];
-        sound &= std::fabs(a) <= kMaxCoordinate && std::fabs(b) <= kMaxCoordinate && std::fabs(c) <= kMaxCoordinate;
-        out[3 * i] = a;
-        out[3 * i + 1] = b;
-        out[3 * i + 2] = c;
-    }
+    for (size_t i = 0; i < n; ++i) sound &= std::fabs(values[i]) <= kMaxCoordinate;
     return sound;
+}
+
+// Storage for `floats` values that is filled right away: on Linux anonymous pages mapped and
+// populated in one call (huge pages where the system offers them), which costs a fraction of
+// taking one page fault per 4 KiB as the values arrive; elsewhere an ordinary array.
+std::shared_ptr<float> FrameStorage(size_t floats)
+{
+#ifdef __linux__
+    const size_t bytes = floats * sizeof(float);
+    if (bytes >= (size_t(2) << 20)) {
+        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p != MAP_FAILED) {
+#ifdef MADV_HUGEPAGE
+            madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+#ifdef MADV_POPULATE_WRITE
+            madvise(p, bytes, MADV_POPULATE_WRITE);   // kernels before 5.14 refuse it: faults then
+#endif
+            return std::shared_ptr<float>(static_cast<float*>(p), [bytes](float* q) { munmap(q, bytes); });
+        }
+    }
+#endif
+    return std::shared_ptr<float>(new float[floats], std::default_delete<float[]>());
 }
 
 } // namespace
@@ -253,16 +274,19 @@ bool ReadTrajectory(std::istream& in, uint64_t size, const std::string& name, in
     const uint64_t cellBytes = t.hasCell ? 56 : 0;
     const uint64_t firstBytes = cellBytes + 3 * (uint64_t(natom) * 4 + 8);
     const uint64_t laterBytes = cellBytes + 3 * (uint64_t(nfree) * 4 + 8);
-    if (remaining >= firstBytes) t.frames.reserve(size_t(1 + (remaining - firstBytes) / laterBytes));
-    std::vector<float> x, y, z;
-    if (remaining > 0) {
-        x.resize(size_t(natom));
-        y.resize(size_t(natom));
-        z.resize(size_t(natom));
-    }
+    const size_t capacity = remaining >= firstBytes ? size_t(1 + (remaining - firstBytes) / laterBytes) : 0;
+    t.frames.reserve(capacity);
+    const size_t count = size_t(natom);
+    // Without fixed atoms the stored frames take no more than the file's bytes.
+    std::shared_ptr<float> storage;
+    if (t.freeAtoms.empty() && capacity > 0) storage = FrameStorage(capacity * 3 * count);
+    // Later frames with fixed atoms read their free atoms' blocks here first.
+    std::vector<float> scratch;
+    if (remaining > 0 && !t.freeAtoms.empty()) scratch.resize(size_t(nfree) * 3);
     while (remaining > 0) {
         const bool first = t.frames.empty();
-        const int64_t n = first ? natom : nfree;
+        const bool whole = first || t.freeAtoms.empty();
+        const int64_t n = whole ? natom : nfree;
         if (observer) observer->BeforeFrame(int(t.frames.size()));
         if (t.hasCell) {
             if (!ReadExact(in, t.cell, 48, remaining)) {
@@ -277,42 +301,38 @@ bool ReadTrajectory(std::istream& in, uint64_t size, const std::string& name, in
                     return false;
                 }
         }
-        if (!ReadExact(in, x.data(), n * 4, remaining)) {
+        // Whole frames are read straight into their blocks; the storage is not zeroed first, as
+        // every value is read or copied before the frame is kept.
+        std::shared_ptr<float> frame =
+            storage && t.frames.size() < capacity
+                ? std::shared_ptr<float>(storage, storage.get() + t.frames.size() * 3 * count)
+                : std::shared_ptr<float>(new float[3 * count], std::default_delete<float[]>());
+        float* blocks = whole ? frame.get() : scratch.data();
+        const size_t stride = size_t(n);
+        if (!ReadExact(in, blocks, n * 4, remaining)) {
             error = "Failed to read X coordinates from " + name;
             return false;
         }
-        if (!ReadExact(in, y.data(), n * 4, remaining)) {
+        if (!ReadExact(in, blocks + stride, n * 4, remaining)) {
             error = "Failed to read Y coordinates from " + name;
             return false;
         }
-        if (!ReadExact(in, z.data(), n * 4, remaining)) {
+        if (!ReadExact(in, blocks + 2 * stride, n * 4, remaining)) {
             error = "Failed to read Z coordinates from " + name + "\n";
             return false;
         }
-        SwapFloats(x.data(), size_t(n));
-        SwapFloats(y.data(), size_t(n));
-        SwapFloats(z.data(), size_t(n));
-        bool sound = true;
-        std::vector<float> frame;
-        if (first || t.freeAtoms.empty()) {
-            frame.resize(size_t(natom) * 3);
-            sound = Pack(x.data(), y.data(), z.data(), size_t(n), frame.data());
-        } else {
-            // Fixed atoms keep the first frame's coordinates; free atom i takes value i.
-            frame = t.frames.front();
-            for (size_t i = 0; i < size_t(n); ++i) {
-                float* p = &frame[size_t(t.freeAtoms[i]) * 3];
-                p[0] = x[i];
-                p[1] = y[i];
-                p[2] = z[i];
-                sound &= std::fabs(p[0]) <= kMaxCoordinate && std::fabs(p[1]) <= kMaxCoordinate &&
-                         std::fabs(p[2]) <= kMaxCoordinate;
-            }
-        }
-        if (!sound) {
+        SwapFloats(blocks, 3 * stride);
+        if (!Sound(blocks, 3 * stride)) {
             error = "Coordinates that are not finite or beyond 1e6 in frame " + std::to_string(t.frames.size() + 1) +
                     " of " + name;
             return false;
+        }
+        if (!whole) {
+            // Fixed atoms keep the first frame's coordinates; free atom i takes value i.
+            std::copy(t.frames.front().get(), t.frames.front().get() + 3 * count, frame.get());
+            for (size_t axis = 0; axis < 3; ++axis)
+                for (size_t i = 0; i < stride; ++i)
+                    frame.get()[axis * count + size_t(t.freeAtoms[i])] = blocks[axis * stride + i];
         }
         t.frames.push_back(std::move(frame));
         if (observer) observer->FrameRead(int(t.frames.size()));

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,10 @@ struct Trajectory {
     int32_t atomCount = 0;       // NATOM
     int32_t freeCount = 0;       // NFREE
     std::vector<int32_t> freeAtoms;   // 0-based, ascending; empty when every atom moves
-    // One packed x, y, z triple per atom for each frame, in atom order.
-    std::vector<std::vector<float>> frames;
+    // Each frame: 3 x NATOM floats, the x block, then the y and the z block, in atom order.
+    // Without fixed atoms every frame lies in one allocation sized from the file (the frames
+    // the file can hold), made of whole pages at once; with fixed atoms each frame has its own.
+    std::vector<std::shared_ptr<float>> frames;
     bool hasCell = false;
     double cell[6] = {};         // the crystal record of the last frame
 };

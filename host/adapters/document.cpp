@@ -1,9 +1,14 @@
 // Script readers for the tree-editing commands that are built only by their typed constructors.
 // Grammars: docs/host-adapters.md.
 #include <charconv>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
 #include <cstdint>
 #include <string>
 
+#include "document/CmdClipboard.h"
 #include "document/CmdDelete.h"
 #include "document/CmdGroup.h"
 #include "document/CmdOffline.h"
@@ -162,6 +167,91 @@ Veltrane::Command* ReadSetDefaultLayout(const char* text)
 Veltrane::Command* ReadColorRowsByActivityOff(const char* text)
 {
     return TextReader(text).AtEnd() ? new Veltrane_Commands::CmdColorRowsByActivity(false) : nullptr;
+}
+
+// ---- clipboard ----
+
+namespace {
+
+// vhost's clipboard: each Copy line makes a new clip (the archives its command writes, the
+// document form and the MOL form); a Paste line reads the newest clip's document form when its
+// command runs. Clips and paste archives live as long as the process, so that every command
+// built from a line keeps valid archives.
+struct Clip {
+    CMemFile documentFile, molFile;
+    CArchive documentArchive{&documentFile, CArchive::store};
+    CArchive molArchive{&molFile, CArchive::store};
+    Veltrane_Commands::CmdCopy::FormatMap formats{
+        {Veltrane_Commands::CmdCopy::FormatDocument, &documentArchive},
+        {Veltrane_Commands::CmdCopy::FormatClipboardMol, &molArchive}};
+};
+
+struct HostClipboard {
+    std::vector<std::unique_ptr<Clip>> clips;
+    std::vector<std::unique_ptr<CFile>> sources;
+    std::vector<std::unique_ptr<CArchive>> pasteArchives;
+};
+
+HostClipboard& Clipboard()
+{
+    static HostClipboard clipboard;
+    return clipboard;
+}
+
+// Reads the document form of the newest clip as it stands when read.
+class ClipSource : public CFile {
+public:
+    UINT Read(void* buffer, UINT count) override
+    {
+        HostClipboard& clipboard = Clipboard();
+        if (clipboard.clips.empty()) return 0;
+        Clip& clip = *clipboard.clips.back();
+        clip.documentArchive.Flush();
+        const size_t length = size_t(clip.documentFile.GetLength());
+        const size_t n = position_ < length ? std::min<size_t>(count, length - position_) : 0;
+        std::memcpy(buffer, clip.documentFile.GetData() + position_, n);
+        position_ += n;
+        return UINT(n);
+    }
+    ULONGLONG Seek(LONGLONG offset, UINT from) override
+    {
+        const LONGLONG base = from == begin ? 0 : LONGLONG(position_);
+        if (base + offset < 0) ThrowError(CFileException::badSeek);
+        position_ = size_t(base + offset);
+        return position_;
+    }
+    ULONGLONG GetPosition() const override { return position_; }
+    bool HasKnownLength() const override { return true; }
+    void Close() override {}
+    void Abort() override {}
+
+private:
+    size_t position_ = 0;
+};
+
+} // namespace
+
+// Copy [tree]
+Veltrane::Command* ReadCopy(const char* text)
+{
+    TextReader in(text);
+    const bool tree = in.Accept("tree");
+    if (!in.AtEnd()) return nullptr;
+    HostClipboard& clipboard = Clipboard();
+    clipboard.clips.push_back(std::make_unique<Clip>());
+    auto* command = new Veltrane_Commands::CmdCopy(&clipboard.clips.back()->formats);
+    if (tree) command->SetCopyMethod(Veltrane_Commands::CmdCopy::MethodTreeCopy);
+    return command;
+}
+
+// Paste
+Veltrane::Command* ReadPaste(const char* text)
+{
+    if (!TextReader(text).AtEnd()) return nullptr;
+    HostClipboard& clipboard = Clipboard();
+    clipboard.sources.push_back(std::make_unique<ClipSource>());
+    clipboard.pasteArchives.push_back(std::make_unique<CArchive>(clipboard.sources.back().get(), CArchive::load));
+    return new Veltrane_Commands::CmdPaste(clipboard.pasteArchives.back().get());
 }
 
 } // namespace VhostAdapters

@@ -71,5 +71,6 @@ const char* CException::what() const noexcept {
 std::string CFileException::ErrorText() const { return WithFileName(FileCauseText(m_cause), m_strFileName); }
 
 std::string CArchiveException::ErrorText() const {
+    if (hasMessage_) return CException::ErrorText();
     return WithFileName(ArchiveCauseText(m_cause), m_strFileName);
 }

@@ -71,11 +71,17 @@ public:
 
     explicit CArchiveException(int cause = none, const char* archiveName = nullptr)
         : m_cause(cause), m_strFileName(archiveName) {}
+    // With a message that says what is wrong with the data; it replaces the cause's text.
+    CArchiveException(int cause, const char* archiveName, std::string message)
+        : CException(std::move(message)), m_cause(cause), m_strFileName(archiveName), hasMessage_(true) {}
 
     std::string ErrorText() const override;
 
     int m_cause;
     CString m_strFileName;
+
+private:
+    bool hasMessage_ = false;
 };
 
 // Thrown for an index or argument out of range (array and string access).

@@ -97,7 +97,7 @@ TEST(DcdRecords, ShortHeaderAndTitleRecordsReadAsZeros)
     EXPECT_EQ(t.title1, "only title" + std::string(70, ' '));   // trailing blanks kept
     EXPECT_EQ(t.title2, "");
     ASSERT_EQ(t.frames.size(), 2u);
-    EXPECT_EQ(t.frames[1], (std::vector<float>{2.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(std::vector<float>(t.frames[1].get(), t.frames[1].get() + 3), (std::vector<float>{2.0f, 2.0f, 3.0f}));
 }
 
 TEST(DcdRecords, SwapsReverseOnlyWhenAsked)

@@ -132,13 +132,16 @@ TEST(TrajectoryImport, MdanalysisFileGivesItsFramesAndHeader)
 TEST(TrajectoryImport, BothByteOrdersGiveTheSameFrames)
 {
     DcdTest::Folder folder;
-    std::vector<std::vector<float>> read[2];
+    std::vector<std::vector<Geometry::Point3d>> read[2];
     for (int big = 0; big < 2; ++big) {
         ChemDoc doc;
         Molecule* m = Fixtures::AddWater(doc);
         const std::string path = folder.Write("t" + std::to_string(big) + ".dcd", DcdTest::Trajectory(3, 3, big, true).Data());
         ASSERT_TRUE(Import(doc, path)) << big;
-        for (Conformation* c : ConformationsOf(m)) read[big].push_back(c->GetPackedPositions());
+        for (Conformation* c : ConformationsOf(m)) {
+            read[big].emplace_back();
+            for (int i = 0; i < c->GetNumPositions(); ++i) read[big].back().push_back(c->GetPosition(i));
+        }
         double cell0 = 0;
         ASSERT_TRUE(m->GetProperty("trajXTLABC0", cell0));
         EXPECT_EQ(cell0, 12.0);
@@ -147,7 +150,8 @@ TEST(TrajectoryImport, BothByteOrdersGiveTheSameFrames)
     EXPECT_EQ(read[0], read[1]);
     for (int k = 0; k < 3; ++k)
         for (int i = 0; i < 3; ++i)
-            for (int a = 0; a < 3; ++a) EXPECT_EQ(read[0][size_t(k)][size_t(3 * i + a)], DcdTest::Value(k, i, a));
+            EXPECT_EQ(read[0][size_t(k)][size_t(i)],
+                      Geometry::Point3d(DcdTest::Value(k, i, 0), DcdTest::Value(k, i, 1), DcdTest::Value(k, i, 2)));
 }
 
 TEST(TrajectoryImport, FixedAtomsKeepTheFirstFrame)

@@ -28,16 +28,16 @@ Object* ConformationBase::RealizeConformation()
 Conformation::Conformation(Molecule* molecule, bool copyCoordinates) : ConformationBase(molecule), reference_(molecule)
 {
     if (!molecule) return;
-    for (const Atom* atom : Descendants<Atom>(molecule)) {
-        const Geometry::Point3d p = copyCoordinates ? atom->GetXYZ() : Geometry::Point3d();
-        xyz_.insert(xyz_.end(), {float(p.x), float(p.y), float(p.z)});
-    }
+    std::vector<Geometry::Point3d> points;
+    for (const Atom* atom : Descendants<Atom>(molecule)) points.push_back(copyCoordinates ? atom->GetXYZ() : Geometry::Point3d());
+    count_ = points.size();
+    xyz_ = std::shared_ptr<float>(new float[3 * count_], std::default_delete<float[]>());
+    for (size_t i = 0; i < count_; ++i) SetPosition(int(i), points[i]);
 }
 
-Conformation::Conformation(Molecule* molecule, std::vector<float>&& xyz)
-    : ConformationBase(molecule), reference_(molecule), xyz_(std::move(xyz))
+Conformation::Conformation(Molecule* molecule, std::shared_ptr<float> blocks, size_t count)
+    : ConformationBase(molecule), reference_(molecule), xyz_(std::move(blocks)), count_(xyz_ ? count : 0)
 {
-    xyz_.resize(xyz_.size() / 3 * 3);
 }
 
 Object* Conformation::GetReference() const
@@ -49,24 +49,17 @@ Object* Conformation::GetReference() const
 Geometry::Point3d Conformation::GetPosition(int index) const
 {
     if (index < 0 || index >= GetNumPositions()) return {};
-    const float* p = &xyz_[size_t(index) * 3];
-    return {p[0], p[1], p[2]};
+    const size_t i = size_t(index);
+    return {xyz_.get()[i], xyz_.get()[count_ + i], xyz_.get()[2 * count_ + i]};
 }
 
 void Conformation::SetPosition(int index, const Geometry::Point3d& p)
 {
     if (index < 0 || index >= GetNumPositions()) return;
-    float* q = &xyz_[size_t(index) * 3];
-    q[0] = float(p.x);
-    q[1] = float(p.y);
-    q[2] = float(p.z);
-}
-
-bool Conformation::SetPackedPositions(std::vector<float>&& xyz)
-{
-    if (xyz.size() != xyz_.size()) return false;
-    xyz_ = std::move(xyz);
-    return true;
+    const size_t i = size_t(index);
+    xyz_.get()[i] = float(p.x);
+    xyz_.get()[count_ + i] = float(p.y);
+    xyz_.get()[2 * count_ + i] = float(p.z);
 }
 
 void Conformation::MakeActive()
@@ -74,12 +67,11 @@ void Conformation::MakeActive()
     Object* reference = GetReference();
     if (!reference || !reference->IsA(ClassTypes::Molecule)) return;
     auto* molecule = static_cast<Molecule*>(reference);
-    const size_t n = xyz_.size() / 3;
     size_t i = 0;
     for (Atom* atom : Descendants<Atom>(molecule)) {
-        if (i == n) break;
-        const float* p = &xyz_[i++ * 3];
-        atom->SetXYZ({p[0], p[1], p[2]});
+        if (i == count_) break;
+        atom->SetXYZ({xyz_.get()[i], xyz_.get()[count_ + i], xyz_.get()[2 * count_ + i]});
+        ++i;
     }
     for (TreeNode* child : molecule->GetChildren())
         if (Conformation* other = ModelCast<Conformation>(child)) other->active_ = false;

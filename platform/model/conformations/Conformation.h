@@ -4,11 +4,12 @@
 // Conformer.h). Both are ConformationBase nodes; the object whose atoms they move is their
 // reference.
 //
-// A Conformation lies under its molecule and keeps its coordinates packed as single-precision
-// x, y, z triples in the order of the molecule's atoms in the tree (12 bytes per atom), which is
-// the precision trajectories are written in. Making it active writes them to the atoms, widened
+// A Conformation lies under its molecule and keeps its coordinates in single precision as three
+// blocks, all x, then all y, then all z, in the order of the molecule's atoms in the tree (12
+// bytes per atom): the precision and the layout trajectories are written in. Making it active writes them to the atoms, widened
 // to double, and marks it as the molecule's active conformation.
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "platform/geometry/Point3d.h"
@@ -50,27 +51,29 @@ public:
     // A conformation under `molecule` sized for its atoms, holding their present coordinates
     // when `copyCoordinates` is set and the origin otherwise.
     Conformation(Molecule* molecule, bool copyCoordinates);
-    // A conformation under `molecule` holding the packed triples `xyz` as they are (a trailing
-    // partial triple is dropped); readers that build all coordinates first use it.
-    Conformation(Molecule* molecule, std::vector<float>&& xyz);
+    // A conformation under `molecule` holding `blocks`: 3 x `count` floats, the x block, then
+    // the y and the z block. Readers that build all coordinates first use it; the blocks of
+    // several conformations may share one allocation (freed with the last of them).
+    Conformation(Molecule* molecule, std::shared_ptr<float> blocks, size_t count);
 
     Object* GetReference() const override;
-    int GetNumPositions() const override { return int(xyz_.size() / 3); }
+    int GetNumPositions() const override { return int(count_); }
     Geometry::Point3d GetPosition(int index) const override;
     void SetPosition(int index, const Geometry::Point3d& p) override;
     void MakeActive() override;
     bool IsActive() const override { return active_; }
 
-    // The packed x, y, z triples. SetPackedPositions takes them over when their length is three
-    // times the number of positions (false, nothing changes, otherwise).
-    const std::vector<float>& GetPackedPositions() const { return xyz_; }
-    bool SetPackedPositions(std::vector<float>&& xyz);
+    // The three coordinate blocks, GetNumPositions() values each.
+    const float* GetX() const { return xyz_.get(); }
+    const float* GetY() const { return xyz_.get() + count_; }
+    const float* GetZ() const { return xyz_.get() + 2 * count_; }
     // Bytes held by the coordinates.
-    size_t GetCoordinateBytes() const { return xyz_.capacity() * sizeof(float); }
+    size_t GetCoordinateBytes() const { return 3 * count_ * sizeof(float); }
 
 private:
     OIV reference_;
-    std::vector<float> xyz_;
+    std::shared_ptr<float> xyz_;
+    size_t count_ = 0;
     bool active_ = false;
 };
 

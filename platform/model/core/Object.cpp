@@ -449,6 +449,37 @@ bool TreeNode::SetParentAt(TreeNode* parent, int index)
     return true;
 }
 
+bool TreeNode::ReplaceChild(TreeNode* old, TreeNode* replacement)
+{
+    if (!old || old->parent_ != this || !replacement || replacement->parent_ || replacement == this ||
+        replacement->IsA(ClassTypes::TreeRoot) || HasAncestor(replacement))
+        return false;
+    ++g_changeGeneration;
+    ++g_shapeGeneration;
+    TreeRoot* root = GetRoot();
+    if (root) {
+        root->Unregister(old);
+        ForEachNodeBelow(old, [&](TreeNode* n) {
+            root->Unregister(n);
+            return true;
+        });
+    }
+    const int at = old->indexInParent_;
+    children_[size_t(at)] = replacement;
+    replacement->parent_ = this;
+    replacement->indexInParent_ = at;
+    old->parent_ = nullptr;
+    old->indexInParent_ = -1;
+    if (root) {
+        root->Register(replacement);
+        ForEachNodeBelow(replacement, [&](TreeNode* n) {
+            root->Register(n);
+            return true;
+        });
+    }
+    return true;
+}
+
 bool TreeNode::AppendChildrenOf(TreeNode* from)
 {
     if (!from || from == this || from->HasAncestor(this) || HasAncestor(from)) return false;

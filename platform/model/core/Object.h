@@ -204,6 +204,10 @@ public:
     // children; O(children moved), and within one tree the moved nodes keep their registration.
     // False when `from` is null, this node, or one of the two lies under the other.
     bool AppendChildrenOf(TreeNode* from);
+    // Puts the detached `replacement` (with its subtree) in the place of the child `old`, which
+    // ends detached; O(1) in the number of siblings. False when `old` is not a child of this node
+    // or `replacement` is attached, a tree root, or this node or one of its ancestors.
+    bool ReplaceChild(TreeNode* old, TreeNode* replacement);
     bool HasDescendent(uint16_t type) const;
     bool HasDescendent(const TreeNode* node) const;
     // Deletes the nodes with their subtrees and every bond that has an end among them, in time

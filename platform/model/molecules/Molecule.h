@@ -10,6 +10,7 @@ namespace Veltrane {
 class BaseCollection;
 class Bond;
 class Filter;
+class Atom;
 class Molecule;
 class OrdCollection;
 class SetCollection;
@@ -330,6 +331,12 @@ public:
     // null. `tolerance` is the largest mismatch (angstrom) between the ring's side and the bond
     // that is laid on without rescaling the ring. False when nothing could be laid on.
     bool FuseRing(OrdCollection& atoms, float tolerance, int first, int second);
+    // Lays a fragment onto this bond so that its bonded atoms `end1` and `end2` land on the
+    // bond's first and second atom (turned by `twist` degrees about the bond from the side away
+    // from the bond's other neighbours), keeping the fragment's own geometry, and fuses them into
+    // the bond's atoms; their entries become null. The bridges (neighbours the user named) are
+    // accepted for the platform's signature. False when nothing could be laid on.
+    bool FuseFragment(OrdCollection& fragment, float twist, Atom* end1, Atom* end2, Atom* bridge1, Atom* bridge2);
     // Whether the bond belongs to a conformer model of its molecule that holds a conformer
     // (platform/model/conformations/Conformer.cpp).
     bool HasConformers() const;

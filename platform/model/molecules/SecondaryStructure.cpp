@@ -1,5 +1,8 @@
 #include "platform/model/molecules/SecondaryStructure.h"
 
+#include <cmath>
+#include <vector>
+
 #include "platform/model/core/Collections.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/molecules/Molecule.h"
@@ -65,6 +68,60 @@ void SecondaryColorScheme::ApplyScheme(const BaseCollection& objects, bool recor
 bool SecondaryColorScheme::SameArguments(const ColorScheme& other) const
 {
     return external_ == static_cast<const SecondaryColorScheme&>(other).external_;
+}
+
+bool HasSecondaryStructure(const Chain* chain)
+{
+    if (!chain) return false;
+    for (const AminoAcid* residue : Descendants<AminoAcid>(chain))
+        if (residue->HasProperty(kSecondaryStructureProperty)) return true;
+    return false;
+}
+
+int SecondaryPredict::Predict(Chain* chain)
+{
+    if (!chain) return 0;
+    std::vector<AminoAcid*> residues;
+    std::vector<const Atom*> alphas;
+    for (AminoAcid* residue : Descendants<AminoAcid>(chain)) {
+        residues.push_back(residue);
+        alphas.push_back(residue->GetCAlpha());
+    }
+    const size_t n = residues.size();
+    auto distance = [&](size_t i, size_t k) {
+        if (i + k >= n || !alphas[i] || !alphas[i + k]) return -1.0;
+        for (size_t j = i; j < i + k; ++j)
+            if (!alphas[j]) return -1.0;
+        const Geometry::Point3d d = alphas[i + k]->GetXYZ() - alphas[i]->GetXYZ();
+        return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    };
+    auto near = [](double value, double target, double tolerance) {
+        return value >= 0 && std::abs(value - target) <= tolerance;
+    };
+    // 0 coil, 1 helix, 2 strand, per residue.
+    std::vector<int> kind(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const double d2 = distance(i, 2), d3 = distance(i, 3), d4 = distance(i, 4);
+        if (near(d2, 5.5, 0.5) && near(d3, 5.3, 0.5) && near(d4, 6.4, 0.6)) {
+            for (size_t j = i; j <= i + 3; ++j) kind[j] = 1;
+        } else if (near(d2, 6.7, 0.6) && near(d3, 9.9, 0.9) && near(d4, 12.4, 1.1)) {
+            for (size_t j = i + 1; j <= i + 3; ++j)
+                if (kind[j] == 0) kind[j] = 2;
+        }
+    }
+    int assigned = 0;
+    for (size_t start = 0; start < n;) {
+        size_t end = start;
+        while (end < n && kind[end] == kind[start]) ++end;
+        const int k = kind[start];
+        if ((k == 1 && end - start >= 5) || (k == 2 && end - start >= 3))
+            for (size_t j = start; j < end; ++j) {
+                residues[j]->SetProperty(kSecondaryStructureProperty, k == 1 ? "Helix" : "Sheet");
+                ++assigned;
+            }
+        start = end;
+    }
+    return assigned;
 }
 
 } // namespace Veltrane

@@ -36,4 +36,20 @@ private:
     bool external_;
 };
 
+class Chain;
+
+// Whether an amino acid of the chain carries a secondary structure.
+bool HasSecondaryStructure(const Chain* chain);
+
+// Assigns secondary structure to the amino acids of a chain from their C-alpha trace (the
+// distances from each C-alpha to the next two, three and four along the chain, the P-SEA
+// criteria of Labesse et al. 1997): "Helix" for runs of at least five residues in a helical
+// window, "Sheet" for runs of at least three in an extended one; the others are coil and get no
+// property. Residues without a C-alpha break the trace.
+class SecondaryPredict {
+public:
+    // Returns how many residues were given a structure.
+    int Predict(Chain* chain);
+};
+
 } // namespace Veltrane

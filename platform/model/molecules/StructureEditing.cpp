@@ -309,8 +309,11 @@ int NextAtomId(const TreeNode* parent)
     const Object* scope = FindMolecule(parent);
     if (!scope) scope = parent;
     int highest = 0;
-    DescendentIterator it(scope, ClassTypes::Atom);
-    while (Object* o = it.GetNext()) highest = std::max(highest, o->GetID());
+    const auto* top = static_cast<const TreeNode*>(scope);
+    ForEachNodeBelow(top, [&](const TreeNode* n) {
+        if (n->IsA(ClassTypes::Atom)) highest = std::max(highest, n->GetID());
+        return true;
+    });
     return highest + 1;
 }
 
@@ -802,15 +805,17 @@ bool Atom::FuseRing(OrdCollection& atoms, int index)
     return true;
 }
 
-bool Bond::FuseRing(OrdCollection& atoms, float tolerance, int first, int second)
+namespace {
+
+// Lays the fragment `atoms` onto `bond` so that its bonded members qa and qb land on the bond's
+// first and second atom, the fragment on the side away from the bond's other neighbours (the
+// plane of that neighbourhood), then fuses qa and qb into the bond's atoms. With `tolerance`
+// at or above 0 the fragment is rescaled when its qa-qb length differs from the bond's by more.
+bool LayOntoBond(Bond& bond, OrdCollection& atoms, Atom* qa, Atom* qb, double tolerance, double twist)
 {
-    Atom* a = ModelCast<Atom>(first_);
-    Atom* b = ModelCast<Atom>(second_);
-    const int n = atoms.GetSize();
-    if (!a || !b || first < 0 || second < 0 || first >= n || second >= n || first == second) return false;
-    Atom* qa = ModelCast<Atom>(atoms.GetAt(first));
-    Atom* qb = ModelCast<Atom>(atoms.GetAt(second));
-    if (!qa || !qb || !qa->FindBond(qb) || atoms.Contains(a) || atoms.Contains(b)) return false;
+    Atom* a = ModelCast<Atom>(bond.GetAtom(0));
+    Atom* b = ModelCast<Atom>(bond.GetAtom(1));
+    if (!a || !b || !qa || !qb || qa == qb || !qa->FindBond(qb) || atoms.Contains(a) || atoms.Contains(b)) return false;
     if (!HasRoomFor(*a, 1, a->GetNumHydrogens() > 0) || !HasRoomFor(*b, 1, b->GetNumHydrogens() > 0)) return false;
 
     // Target frame: along the bond, and across it away from the bond's other neighbours.
@@ -819,13 +824,14 @@ bool Bond::FuseRing(OrdCollection& atoms, float tolerance, int first, int second
     if (!Unit(e)) return false;
     Point3d away;
     for (Atom* end : {a, b})
-        for (Bond* bond : end->GetBonds()) {
-            Bondable* x = bond->GetOther(end);
+        for (Bond* other : end->GetBonds()) {
+            Bondable* x = other->GetOther(end);
             Point3d p;
             if (x && x != a && x != b && !IsTerminalHydrogenOf(x, end) && PerpendicularPart(x->GetXYZ() - mid, e, p)) away -= p;
         }
     if (!Unit(away)) away = InPlanePerpendicular(e);
-    // Source frame of the ring: along qa-qb, and towards the ring's centre.
+    if (twist != 0.0) away = RotateAbout(away, e, twist);
+    // Source frame of the fragment: along qa-qb, and towards the fragment's centre.
     Point3d centre;
     int members = 0;
     for (Object* o : atoms)
@@ -837,9 +843,11 @@ bool Bond::FuseRing(OrdCollection& atoms, float tolerance, int first, int second
     const Point3d sourceMid = (qa->GetXYZ() + qb->GetXYZ()) * 0.5;
     Point3d es = qb->GetXYZ() - qa->GetXYZ();
     const double side = es.Length();
+    if (!Unit(es)) return false;
     Point3d ss;
-    if (!Unit(es) || !PerpendicularPart(centre - sourceMid, es, ss)) return false;
-    const double scale = std::fabs(side - GetLength()) > double(tolerance) && side > Epsilon ? GetLength() / side : 1.0;
+    if (!PerpendicularPart(centre - sourceMid, es, ss)) ss = AnyPerpendicular(es);
+    const double length = bond.GetLength();
+    const double scale = tolerance >= 0.0 && std::fabs(side - length) > tolerance && side > Epsilon ? length / side : 1.0;
 
     const std::vector<Atom*> moving = FragmentToMove(atoms);
     const Point3d ns = es.Cross(ss), nt = e.Cross(away);
@@ -848,31 +856,48 @@ bool Bond::FuseRing(OrdCollection& atoms, float tolerance, int first, int second
         const double x = v.Dot(es), y = v.Dot(ss), z = v.Dot(ns);
         r->SetXYZ(mid + (e * x + away * y + nt * z) * scale);
     }
-    // Each end gives up the hydrogen nearest its new ring neighbour.
-    auto giveUpHydrogen = [](Atom* end, Atom* ringAtom, Atom* partner) {
-        for (Bond* bond : ringAtom->GetBonds()) {
-            Bondable* x = bond->GetOther(ringAtom);
-            if (x && x != partner && !IsTerminalHydrogenOf(x, ringAtom)) {
+    // Each end gives up the hydrogens nearest its new neighbours.
+    auto giveUpHydrogens = [](Atom* end, Atom* landing, Atom* partner) {
+        for (Bond* other : landing->GetBonds()) {
+            Bondable* x = other->GetOther(landing);
+            if (x && x != partner && !IsTerminalHydrogenOf(x, landing))
                 if (Atom3d* h = HydrogenTowards(*end, x->GetXYZ() - end->GetXYZ())) delete h;
-                return;
-            }
         }
     };
     const bool hydrogensA = a->GetNumHydrogens() > 0, hydrogensB = b->GetNumHydrogens() > 0;
-    if (hydrogensA) giveUpHydrogen(a, qa, qb);
-    if (hydrogensB) giveUpHydrogen(b, qb, qa);
+    if (hydrogensA) giveUpHydrogens(a, qa, qb);
+    if (hydrogensB) giveUpHydrogens(b, qb, qa);
+    const bool ringBond = qa->FindBond(qb)->IsInRing();
     ClearEntry(atoms, qa);
     ClearEntry(atoms, qb);
-    // The new ring path joins two atoms already bonded: only this bond and its ends become ring
-    // members, every other flag stands.
+    // The two fragments meet in one bond: it and its ends become ring members when the laid-on
+    // bond was one; every other flag stands.
     FuseInto(*a, *qa);
     FuseInto(*b, *qb);
-    a->SetInRing(true);
-    b->SetInRing(true);
-    SetInRing(true);
+    if (ringBond) {
+        a->SetInRing(true);
+        b->SetInRing(true);
+        bond.SetInRing(true);
+    }
     for (auto [end, had] : {std::pair<Atom*, bool>{a, hydrogensA}, {b, hydrogensB}})
         if (had && end->IsA(ClassTypes::Atom3d)) static_cast<Atom3d*>(end)->UpdateHydrogens(Atom::AllHydrogens, true, true);
     return true;
+}
+
+} // namespace
+
+bool Bond::FuseRing(OrdCollection& atoms, float tolerance, int first, int second)
+{
+    const int n = atoms.GetSize();
+    if (first < 0 || second < 0 || first >= n || second >= n) return false;
+    return LayOntoBond(*this, atoms, ModelCast<Atom>(atoms.GetAt(first)), ModelCast<Atom>(atoms.GetAt(second)),
+                       std::max(0.0, double(tolerance)), 0.0);
+}
+
+bool Bond::FuseFragment(OrdCollection& fragment, float twist, Atom* end1, Atom* end2, Atom*, Atom*)
+{
+    if (!fragment.Contains(end1) || !fragment.Contains(end2)) return false;
+    return LayOntoBond(*this, fragment, end1, end2, -1.0, double(twist) * M_PI / 180.0);
 }
 
 // ---------------------------------------------------------------- chains and rings

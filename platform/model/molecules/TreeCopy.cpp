@@ -1,8 +1,10 @@
 #include "platform/model/molecules/TreeCopy.h"
 
-#include <unordered_map>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/database/NodeArchive.h"
 #include "platform/model/core/Object.h"
 #include "platform/model/molecules/Molecule.h"
 #include "platform/model/presentation/ColorSchemes.h"
@@ -12,7 +14,10 @@ namespace Veltrane {
 namespace {
 
 using Choice = OstrelDatabase::CopyAndMoveContext::ChoiceHelper;
+using OstrelDatabase::NodeArchive;
 
+// Single nodes copied without the stored form (CopyNodeAlone, CopyBondBetween: the cell builders
+// copy a unit node by node).
 void CopyNodeState(const TreeNode& from, TreeNode& to)
 {
     to.SetLabel(from.GetLabel());
@@ -74,66 +79,65 @@ TreeNode* NewNodeLike(const TreeNode& from, TreeNode* parent)
     }
 }
 
+
+// The nodes a copy of `tops` holds, in tree order: subtrees topped by a class the stored form
+// does not keep are left out, as the writer leaves them out.
+std::vector<const TreeNode*> KeptNodes(const std::vector<const TreeNode*>& tops)
+{
+    std::vector<const TreeNode*> kept, stack(tops.rbegin(), tops.rend());
+    while (!stack.empty()) {
+        const TreeNode* node = stack.back();
+        stack.pop_back();
+        if (!NodeArchive::IsKeptClass(node->GetClassType())) continue;
+        kept.push_back(node);
+        const std::vector<TreeNode*>& children = node->GetChildren();
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+    return kept;
+}
+
+// Copies of `tops` through the stored form, with the colour schemes the form does not keep.
+bool CopyForest(const std::vector<const TreeNode*>& tops, bool keepSelection,
+                std::vector<std::unique_ptr<TreeNode>>& copies)
+{
+    NodeArchive::WriteOptions write;
+    write.skipUnkept = true;
+    write.keepSelection = keepSelection;
+    std::string bytes;
+    if (!NodeArchive::Write(tops, bytes, write)) return false;
+    size_t pos = 0;
+    CString error;
+    if (!NodeArchive::Read(bytes, pos, copies, NodeArchive::ReadOptions{}, error)) return false;
+    std::vector<const TreeNode*> madeTops;
+    for (const auto& copy : copies) madeTops.push_back(copy.get());
+    const std::vector<const TreeNode*> from = KeptNodes(tops), to = KeptNodes(madeTops);
+    if (from.size() != to.size()) return true;
+    for (size_t i = 0; i < from.size(); ++i)
+        if (from[i]->HasValidColorScheme())
+            const_cast<TreeNode*>(to[i])->SetColorSchemeWrapper(from[i]->GetColorSchemeWrapper(), false);
+    return true;
+}
+
 } // namespace
 
 TreeNode* CopySubtree(const TreeNode* node, uint16_t, const std::shared_ptr<Choice>& choice)
 {
-    if (!node || node->IsA(ClassTypes::TreeRoot) || node->IsA(ClassTypes::Bond)) return nullptr;
+    if (!node || node->IsA(ClassTypes::Bond)) return nullptr;
     if (choice && !choice->ChoosesAll() && !choice->Chooses(node->GetObjectId())) return nullptr;
-    TreeNode* top = NewNodeLike(*node, nullptr);
-    if (!top) return nullptr;
-    CopyNodeState(*node, *top);
-
-    // Nodes first (bonds need both ends), then the bonds whose ends were both copied.
-    std::unordered_map<const TreeNode*, TreeNode*> copies{{node, top}};
-    std::vector<const Bond*> bonds;
-    std::vector<std::pair<const TreeNode*, TreeNode*>> stack{{node, top}};
-    while (!stack.empty()) {
-        auto [from, to] = stack.back();
-        stack.pop_back();
-        for (const TreeNode* child : from->GetChildren()) {
-            if (child->IsA(ClassTypes::Bond)) {
-                bonds.push_back(static_cast<const Bond*>(child));
-                continue;
-            }
-            TreeNode* copy = NewNodeLike(*child, to);
-            if (!copy) continue;
-            CopyNodeState(*child, *copy);
-            copies.emplace(child, copy);
-            stack.emplace_back(child, copy);
-        }
+    const bool keepSelection = choice && choice->KeepsSelection();
+    std::vector<std::unique_ptr<TreeNode>> copies;
+    if (node->IsA(ClassTypes::TreeRoot)) {
+        // A whole tree: a plain node holding copies of the root's children.
+        const std::vector<const TreeNode*> tops(node->GetChildren().begin(), node->GetChildren().end());
+        if (!CopyForest(tops, keepSelection, copies)) return nullptr;
+        auto* holder = new TreeNode(nullptr);
+        for (auto& copy : copies) copy.release()->SetParent(holder);
+        return holder;
     }
-    std::vector<const TreeNode*> bondParents;
-    for (const Bond* bond : bonds) {
-        const auto a = copies.find(bond->GetAtom(0));
-        const auto b = copies.find(bond->GetAtom(1));
-        const auto parent = copies.find(bond->GetParent());
-        if (a == copies.end() || b == copies.end() || parent == copies.end()) continue;
-        auto* copy = new Bond(parent->second, static_cast<Bondable*>(a->second), static_cast<Bondable*>(b->second),
-                              bond->GetBondType());
-        copy->SetBondOrder(bond->GetBondOrder());
-        copy->SetInRing(bond->IsInRing());
-        copy->SetAromatic(bond->IsAromatic());
-        CopyNodeState(*bond, *copy);
-        copies.emplace(bond, copy);
-        if (bondParents.empty() || bondParents.back() != bond->GetParent()) bondParents.push_back(bond->GetParent());
-    }
-    // Bonds were appended after their parents' other children: each such parent gets its
-    // children back in the source's order, in one pass.
-    std::vector<int> positions;
-    for (const TreeNode* from : bondParents) {
-        TreeNode* to = copies.at(from);
-        positions.assign(size_t(to->GetNumChildren()), -1);
-        int next = 0;
-        for (const TreeNode* child : from->GetChildren()) {
-            const auto copy = copies.find(child);
-            if (copy == copies.end() || copy->second->GetParent() != to || positions[size_t(copy->second->GetIndex())] >= 0)
-                continue;
-            positions[size_t(copy->second->GetIndex())] = next++;
-        }
-        if (next == to->GetNumChildren()) to->ReorderChildren(positions);
-    }
-    return top;
+    if (!NodeArchive::IsKeptClass(node->GetClassType()) || !CopyForest({node}, keepSelection, copies) ||
+        copies.size() != 1)
+        return nullptr;
+    return copies.front().release();
 }
 
 TreeNode* CopyNodeAlone(const TreeNode& node, TreeNode* parent)

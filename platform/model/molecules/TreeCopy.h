@@ -1,13 +1,11 @@
 #pragma once
-// Detached copies of subtrees of the model: the copy has new ids and the same shape (children
-// in the same order, bonds among them), labels,
-// numeric IDs, properties (with their shown flags), styles, colours and colour schemes,
-// coordinates, element data, bonds (those with both ends inside the subtree), residue numbers,
-// visibility, visibility locks, activation and expansion. It is not selected.
-//
-// Copied classes: plain tree nodes and containers (molecules, chains, residues and their
-// subclasses) and atoms and bonds. A subtree holding any other class (named groups,
-// monitors, labels, surfaces, cells, ...) leaves that node and its subtree out of the copy.
+// Detached copies of subtrees of the model, made through the shared stored form
+// (platform/database/NodeArchive.h): the copy has new ids and the same shape (children in the
+// same order), labels, numeric IDs, properties, styles, colours and colour schemes, coordinates,
+// element data, bonds, residue numbers, visibility, locks, activation, expansion, group members,
+// monitored items and surfaces. It is not selected unless the choice asks for the selection.
+// Subtrees topped by a class the stored form does not keep (cells, grids, plane objects,
+// conformers, animations, the 3D pointer) are left out.
 #include <memory>
 #include <set>
 
@@ -24,6 +22,8 @@ public:
         : ids_(std::move(ids)), flags_{a, b, c}
     {
     }
+    // The second flag: the copy keeps each object's selection state.
+    bool KeepsSelection() const { return flags_[1]; }
     // Whether the object is chosen by itself (not through an ancestor).
     bool Chooses(const Ostrel::ObjectId& id) const { return !ids_ || ids_->empty() || ids_->count(id) != 0; }
     bool ChoosesAll() const { return !ids_ || ids_->empty(); }
@@ -39,8 +39,9 @@ namespace Veltrane {
 
 class TreeNode;
 
-// A detached copy of `node` and its subtree (see above); null for a tree root, a null node or a
-// node of a class that is not copied. The model id is kept for callers that pass it: a detached
+// A detached copy of `node` and its subtree (see above); null for a null node, a bond or a node
+// of a class that is not copied. The copy of a tree root is a plain node holding copies of the
+// root's children. The model id is kept for callers that pass it: a detached
 // copy takes the model id of the tree it is later attached to.
 TreeNode* CopySubtree(const TreeNode* node, uint16_t modelId,
                       const std::shared_ptr<OstrelDatabase::CopyAndMoveContext::ChoiceHelper>& choice);

@@ -42,6 +42,17 @@ SolidSurface::SolidSurface(Object* owner, const BaseCollection& shownAtoms, cons
     }
 }
 
+void SolidSurface::SetSurroundingAtoms(const BaseCollection& shownAtoms)
+{
+    surroundings_.RemoveAll();
+    for (int i = 0, n = shownAtoms.GetSize(); i < n; ++i) {
+        Object* o = shownAtoms.GetAt(i);
+        if (o && o->IsA(Atom::classType)) surroundings_.Add(o);
+    }
+    open_ = true;
+    meshValid_ = false;
+}
+
 void SolidSurface::Init(const BaseCollection& atoms)
 {
     for (int i = 0, n = atoms.GetSize(); i < n; ++i) {

@@ -133,6 +133,9 @@ public:
     void GetContextAtoms(BaseCollection& atoms) const;
     // The atoms whose surface an open surface is cut from (a closed one: its own atoms).
     void GetSurroundingAtoms(BaseCollection& atoms) const;
+    // Makes the surface open over its atoms within the surface of `shownAtoms` (the members that
+    // are atoms), as the open constructor does; the archive reader restores surfaces with it.
+    void SetSurroundingAtoms(const BaseCollection& shownAtoms);
 
     // A uniform colour: also makes the colouring Uniform and drops the scheme the surface held.
     void SetColor(const Common::Color& color) override;

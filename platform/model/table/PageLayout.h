@@ -85,6 +85,7 @@ public:
     const PageLayout* FindPageLayout(const CString& name) const;
     // Adds a copy of the page, replacing a page of the same name.
     void AddPageLayout(const PageLayout& page);
+    void ClearPages() { pages_.clear(); }
     int GetNumPages() const { return int(pages_.size()); }
     const PageLayout& GetPage(int index) const { return pages_.at(size_t(index)); }
 

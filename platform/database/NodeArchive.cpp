@@ -1,0 +1,763 @@
+#include "platform/database/NodeArchive.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <unordered_map>
+
+#include "platform/database/detail/ByteStream.h"
+#include "platform/model/annotation/Labels.h"
+#include "platform/model/annotation/Monitors.h"
+#include "platform/model/annotation/Shapes.h"
+#include "platform/model/core/NamedCollection.h"
+#include "platform/model/molecules/BindingSite.h"
+#include "platform/model/molecules/Molecule.h"
+#include "platform/model/molecules/Sequences.h"
+#include "platform/model/queries/Queries.h"
+#include "platform/model/surfaces/SolidSurface.h"
+
+namespace OstrelDatabase {
+
+using namespace Veltrane;
+using detail::ByteReader;
+using detail::ByteWriter;
+
+namespace {
+
+constexpr uint8_t kSelected = 0x01, kHidden = 0x02, kLocked = 0x04, kExpanded = 0x08, kNoMonitorInput = 0x10;
+// The smallest record: frame, class code, parent, label length, numeric ID, style, colour,
+// state, deactivation, property count.
+constexpr size_t kMinRecordBytes = 4 + 2 + 4 + 4 + 4 + 4 + 4 + 1 + 2 + 4;
+// The smallest reference and property.
+constexpr size_t kReferenceBytes = 5;
+constexpr size_t kMinPropertyBytes = 4 + 1 + 1 + 4 + 1;
+
+TreeNode* MakeNode(uint16_t type, TreeNode* parent)
+{
+    const OrdCollection none;
+    switch (type) {
+    case ClassTypes::TreeNode: return new TreeNode(parent);
+    case ClassTypes::Atom: return new Atom(parent);
+    case ClassTypes::Atom3d: return new Atom3d(parent);
+    case ClassTypes::SubUnit: return new SubUnit(parent);
+    case ClassTypes::Residue: return new Residue(parent);
+    case ClassTypes::AminoAcid: return new AminoAcid(parent);
+    case ClassTypes::NucleicAcid: return new NucleicAcid(parent);
+    case ClassTypes::Chain: return new Chain(parent);
+    case ClassTypes::AminoAcidChain: return new AminoAcidChain(parent);
+    case ClassTypes::NucleicAcidChain: return new NucleicAcidChain(parent);
+    case ClassTypes::Molecule: return new Molecule(parent);
+    case ClassTypes::NamedCollection: return new NamedCollection(parent);
+    case ClassTypes::GeneralAssembly: return new GeneralAssembly(parent);
+    case ClassTypes::ProteinSequence: return new ProteinSequence(parent);
+    case ClassTypes::DNASequence: return new DNASequence(parent);
+    case ClassTypes::BindingSite: return new BindingSite(parent);
+    case ClassTypes::BindingSitePoint: return new BindingSitePoint(parent);
+    case ClassTypes::DistanceMonitor: return new DistanceMonitor(parent, none);
+    case ClassTypes::AngleMonitor: return new AngleMonitor(parent, none);
+    case ClassTypes::DihedralMonitor: return new DihedralMonitor(parent, none);
+    case ClassTypes::TorsionMonitor: return new TorsionMonitor(parent, none);
+    case ClassTypes::SolidSurface: return new SolidSurface(parent, none);
+    case ClassTypes::Annotation3d: return new Annotation3d(parent);
+    case ClassTypes::ScreenAnnotation: return new ScreenAnnotation(parent);
+    case ClassTypes::TextStringAnnotation: return new TextStringAnnotation(parent);
+    case ClassTypes::Query: return new Query(parent);
+    case ClassTypes::QueryOp: return new QueryOp(parent);
+    case ClassTypes::AcceptorFeature: return new AcceptorFeature(parent);
+    case ClassTypes::DonorFeature: return new DonorFeature(parent);
+    case ClassTypes::RingAromaticFeature: return new RingAromaticFeature(parent);
+    case ClassTypes::ShapeFeature: return new ShapeFeature(parent);
+    case ClassTypes::PointObjectFeature: return new PointObjectFeature(parent);
+    case ClassTypes::SphereObject: return new SphereObject(parent);
+    default: return nullptr;
+    }
+}
+
+bool IsKept(uint16_t type)
+{
+    if (type == ClassTypes::Bond) return true;
+    switch (type) {
+    case ClassTypes::TreeNode: case ClassTypes::Atom: case ClassTypes::Atom3d: case ClassTypes::SubUnit:
+    case ClassTypes::Residue: case ClassTypes::AminoAcid: case ClassTypes::NucleicAcid: case ClassTypes::Chain:
+    case ClassTypes::AminoAcidChain: case ClassTypes::NucleicAcidChain: case ClassTypes::Molecule:
+    case ClassTypes::NamedCollection: case ClassTypes::GeneralAssembly: case ClassTypes::ProteinSequence:
+    case ClassTypes::DNASequence: case ClassTypes::BindingSite: case ClassTypes::BindingSitePoint:
+    case ClassTypes::DistanceMonitor: case ClassTypes::AngleMonitor: case ClassTypes::DihedralMonitor:
+    case ClassTypes::TorsionMonitor: case ClassTypes::SolidSurface: case ClassTypes::Annotation3d:
+    case ClassTypes::ScreenAnnotation: case ClassTypes::TextStringAnnotation: case ClassTypes::Query:
+    case ClassTypes::QueryOp: case ClassTypes::AcceptorFeature: case ClassTypes::DonorFeature:
+    case ClassTypes::RingAromaticFeature: case ClassTypes::ShapeFeature: case ClassTypes::PointObjectFeature:
+    case ClassTypes::SphereObject:
+        return true;
+    default: return false;
+    }
+}
+
+// Record indices of the written nodes, by object number: a flat table when the numbers are
+// dense (a document built in one go), a hash map otherwise.
+class RecordIndex {
+public:
+    explicit RecordIndex(const std::vector<const TreeNode*>& nodes)
+    {
+        if (nodes.empty()) return;
+        uint32_t lo = UINT32_MAX, hi = 0;
+        for (const TreeNode* n : nodes) {
+            lo = std::min(lo, n->GetOID());
+            hi = std::max(hi, n->GetOID());
+        }
+        if (uint64_t(hi - lo) <= 4 * uint64_t(nodes.size()) + 1024) {
+            base_ = lo;
+            flat_.assign(size_t(hi - lo) + 1, -1);
+            for (size_t i = 0; i < nodes.size(); ++i) flat_[nodes[i]->GetOID() - lo] = int32_t(i);
+        } else {
+            map_.reserve(nodes.size());
+            for (size_t i = 0; i < nodes.size(); ++i) map_.emplace(nodes[i]->GetOID(), int32_t(i));
+        }
+    }
+    int32_t Find(const Object* object) const
+    {
+        if (!object) return -1;
+        const uint32_t oid = object->GetOID();
+        if (!flat_.empty()) return oid >= base_ && oid - base_ < flat_.size() ? flat_[oid - base_] : -1;
+        const auto it = map_.find(oid);
+        return it == map_.end() ? -1 : it->second;
+    }
+
+private:
+    uint32_t base_ = 0;
+    std::vector<int32_t> flat_;
+    std::unordered_map<uint32_t, int32_t> map_;
+};
+
+// ---------------------------------------------------------------- writing
+
+void PutReference(ByteWriter& w, const RecordIndex& index, const Object* object)
+{
+    const int32_t record = index.Find(object);
+    w.Put<uint8_t>(record >= 0);
+    w.Put<uint32_t>(record >= 0 ? uint32_t(record) : object->GetOID());
+}
+
+void PutReferences(ByteWriter& w, const RecordIndex& index, const OrdCollection& objects)
+{
+    w.Put<uint32_t>(uint32_t(objects.GetSize()));
+    for (const Object* object : objects) PutReference(w, index, object);
+}
+
+void PutColor(ByteWriter& w, const Common::Color& c)
+{
+    for (uint8_t b : {c.GetRedByte(), c.GetGreenByte(), c.GetBlueByte(), c.GetAlphaByte()}) w.Put<uint8_t>(b);
+}
+
+void PutProperties(ByteWriter& w, const Object& object);
+
+void WriteCommon(ByteWriter& w, const TreeNode& node, uint16_t code, int32_t parent, bool keepSelection)
+{
+    w.Put<uint16_t>(code);
+    w.Put<int32_t>(parent);
+    w.PutText(node.GetLabel());
+    w.Put<int32_t>(node.GetID());
+    w.Put<int32_t>(node.GetDisplayStyle());
+    PutColor(w, node.GetColor());
+    uint8_t state = 0;
+    if (keepSelection && node.IsSelected()) state |= kSelected;
+    if (!node.IsVisible()) state |= kHidden;
+    if (node.IsVisibilityLocked()) state |= kLocked;
+    if (node.IsExpanded()) state |= kExpanded;
+    if (node.GetStateFlags() & TreeNode::StateNoMonitorInput) state |= kNoMonitorInput;
+    w.Put<uint8_t>(state);
+    w.Put<int16_t>(int16_t(std::min(node.GetDeactivationCount(), int(INT16_MAX))));
+    PutProperties(w, node);
+}
+
+void PutProperties(ByteWriter& w, const Object& object)
+{
+    const std::vector<Property>& properties = object.GetProperties();
+    w.Put<uint32_t>(uint32_t(properties.size()));
+    for (const Property& p : properties) {
+        w.PutText(p.name);
+        if (const bool* b = std::get_if<bool>(&p.value)) {
+            w.Put<uint8_t>(0);
+            w.Put<uint8_t>(*b);
+        } else if (const long* l = std::get_if<long>(&p.value)) {
+            w.Put<uint8_t>(1);
+            w.Put<int64_t>(*l);
+        } else if (const double* d = std::get_if<double>(&p.value)) {
+            w.Put<uint8_t>(2);
+            w.Put<double>(*d);
+        } else {
+            w.Put<uint8_t>(3);
+            w.PutText(std::get<CString>(p.value));
+        }
+        w.Put<int32_t>(p.flags);
+        w.Put<uint8_t>(p.visible);
+    }
+}
+
+void WriteClassFields(ByteWriter& w, const TreeNode& node, const RecordIndex& index)
+{
+    if (const Bond* bond = ModelCast<Bond>(&node)) {
+        w.Put<int32_t>(index.Find(bond->GetAtom(0)));
+        w.Put<int32_t>(index.Find(bond->GetAtom(1)));
+        w.Put<int32_t>(bond->GetBondType());
+        w.Put<double>(bond->GetBondOrder());
+        w.Put<uint8_t>(uint8_t(bond->IsInRing() | (bond->IsAromatic() << 1)));
+        return;
+    }
+    if (const Geometric* g = ModelCast<Geometric>(&node)) {
+        const Geometry::Point3d p = g->GetXYZ();
+        w.Put<double>(p.x);
+        w.Put<double>(p.y);
+        w.Put<double>(p.z);
+    }
+    if (const Bondable* b = ModelCast<Bondable>(&node)) w.Put<uint8_t>(uint8_t(b->IsInRing() | (b->IsAromatic() << 1)));
+    if (const Atom* a = ModelCast<Atom>(&node)) {
+        w.Put<uint8_t>(uint8_t(a->GetAtomicNumber()));
+        w.Put<int16_t>(int16_t(a->GetFormalCharge()));
+        w.Put<double>(a->GetPartialCharge());
+        w.Put<int8_t>(int8_t(a->GetHybridization()));
+        w.Put<float>(a->GetCPKScale());
+        w.Put<float>(a->GetBallSize());
+        w.Put<float>(a->GetStickRadius());
+    }
+    if (const Residue* r = ModelCast<Residue>(&node)) {
+        w.Put<int32_t>(r->GetResidueNumber());
+        w.Put<char>(r->GetInsertionCode());
+    }
+    if (const Molecule* m = ModelCast<Molecule>(&node)) w.Put<uint8_t>(m->GetAutoCalculateCharges());
+    if (const NamedCollection* group = ModelCast<NamedCollection>(&node)) {
+        OrdCollection members;
+        group->GetMembers(members);
+        PutReferences(w, index, members);
+    }
+    if (const Monitor* monitor = ModelCast<Monitor>(&node)) {
+        OrdCollection items;
+        monitor->GetItems(items);
+        PutReferences(w, index, items);
+    }
+    if (const SolidSurface* s = ModelCast<SolidSurface>(&node)) {
+        w.Put<uint8_t>(s->IsOpen());
+        OrdCollection surroundings;
+        if (s->IsOpen()) s->GetSurroundingAtoms(surroundings);
+        PutReferences(w, index, surroundings);
+        w.Put<double>(s->GetProbeRadius());
+        w.Put<double>(s->GetGridSpacing());
+        w.Put<uint8_t>(uint8_t(s->GetDisplayLegend() | (s->GetDisplayAsWireMesh() << 1) | (s->GetTransparent() << 2) |
+                               (s->GetBackSideColorEnabled() << 3) | (s->GetBackSideTransparencyEnabled() << 4)));
+        w.Put<float>(s->GetTransparencyLevel());
+        PutColor(w, s->GetBackSideColor());
+        w.Put<float>(s->GetBackSideTransparencyLevel());
+        const SurfaceColoring& coloring = s->GetColoring();
+        w.Put<uint8_t>(uint8_t(coloring.kind));
+        w.PutText(coloring.name);
+        w.Put<uint8_t>(coloring.hasParameters);
+        w.PutText(coloring.parameters.GetSpectrumName());
+        w.Put<uint8_t>(coloring.parameters.GetClip());
+        w.Put<double>(coloring.parameters.GetMinValue());
+        w.Put<double>(coloring.parameters.GetMaxValue());
+        w.Put<int32_t>(coloring.parameters.GetBands());
+    }
+    if (const Annotation* a = ModelCast<Annotation>(&node)) {
+        w.PutText(a->GetFont().GetFace());
+        w.Put<int32_t>(int32_t(a->GetFont().GetSize()));
+    }
+    if (const ScreenAnnotation* a = ModelCast<ScreenAnnotation>(&node)) w.Put<uint8_t>(a->GetIsOldAnnotation());
+    if (const QueryOp* op = ModelCast<QueryOp>(&node)) w.Put<int32_t>(op->GetOp());
+    if (const SphereObject* sphere = ModelCast<SphereObject>(&node)) w.Put<double>(sphere->GetRadius());
+    if (const BindingSite* site = ModelCast<BindingSite>(&node)) {
+        w.Put<int32_t>(site->GetColorPartitioning());
+        w.Put<int32_t>(site->GetPropertyCount());
+    }
+}
+
+// ---------------------------------------------------------------- reading
+
+struct Reference {
+    uint8_t inside = 0;
+    uint32_t value = 0;
+};
+
+bool GetReferences(ByteReader& r, uint32_t count, std::vector<Reference>& out)
+{
+    uint32_t n = 0;
+    if (!r.Get(n) || n > r.Left() / kReferenceBytes) return false;
+    out.resize(n);
+    for (Reference& ref : out)
+        if (!r.Get(ref.inside) || ref.inside > 1 || !r.Get(ref.value) || (ref.inside && ref.value >= count)) return false;
+    return true;
+}
+
+bool GetColor(ByteReader& r, Common::Color& color)
+{
+    uint8_t rgba[4];
+    for (uint8_t& b : rgba)
+        if (!r.Get(b)) return false;
+    color = Common::Color::FromBytes(rgba[0], rgba[1], rgba[2], rgba[3]);
+    return true;
+}
+
+bool GetFloat(ByteReader& r, float& value) { return r.Get(value) && std::isfinite(value); }
+
+// The properties after their count; null, or what is wrong.
+const char* GetProperties(ByteReader& r, uint32_t numProperties, std::vector<Property>& properties)
+{
+    if (numProperties > r.Left() / kMinPropertyBytes) return "a property count does not fit the archive";
+    properties.resize(numProperties);
+    for (Property& p : properties) {
+        uint8_t kind = 0, visible = 0;
+        if (!r.GetText(p.name) || !r.Get(kind)) return "a property is cut short";
+        if (kind == 0) {
+            uint8_t b = 0;
+            if (!r.Get(b) || b > 1) return "a property is malformed";
+            p.value = bool(b);
+        } else if (kind == 1) {
+            int64_t l = 0;
+            if (!r.Get(l)) return "a property is cut short";
+            p.value = long(l);
+        } else if (kind == 2) {
+            double d = 0;
+            if (!r.GetReal(d)) return "a property holds a number that is not finite";
+            p.value = d;
+        } else if (kind == 3) {
+            CString text;
+            if (!r.GetText(text)) return "a property is cut short";
+            p.value = text;
+        } else {
+            return "a property is malformed";
+        }
+        if (!r.Get(p.flags) || !r.Get(visible)) return "a property is cut short";
+        p.visible = visible != 0;
+    }
+    return nullptr;
+}
+
+void SetProperties(Object& object, const std::vector<Property>& properties)
+{
+    for (const Property& p : properties) {
+        std::visit([&](const auto& v) { object.SetProperty(p.name, v, p.flags); }, p.value);
+        object.SetPropertyVisible(p.name, p.visible);
+    }
+}
+
+struct PendingBond {
+    uint32_t record;
+    int32_t first, second, type;
+    double order;
+    uint8_t flags;
+    int topSlot;   // the bond's place among the tops, -1 when it has a parent record
+};
+struct PendingReferences {
+    uint32_t record;
+    std::vector<Reference> items;        // members of a group, items of a monitor
+    std::vector<Reference> surroundings; // an open surface's surrounding atoms
+    bool open = false;
+};
+
+class ForestReader {
+public:
+    ForestReader(const std::string& bytes, size_t pos, const NodeArchive::ReadOptions& options)
+        : in_(bytes, pos), options_(options)
+    {
+    }
+    size_t Position() const { return in_.Position(); }
+    bool Read(std::vector<std::unique_ptr<TreeNode>>& tops, CString& error);
+
+private:
+    bool Fail(const char* what)
+    {
+        error_ = what;
+        return false;
+    }
+    bool ReadClassTable();
+    bool ReadRecord(uint32_t i, ByteReader& r);
+    bool ReadClassFields(TreeNode* node, uint32_t i, ByteReader& r);
+    bool Finish();
+    Object* Resolve(const Reference& ref) const
+    {
+        if (ref.inside) return nodes_[ref.value];
+        return options_.resolveOutside ? static_cast<Object*>(Base::GetObjectA(ref.value)) : nullptr;
+    }
+
+    ByteReader in_;
+    NodeArchive::ReadOptions options_;
+    CString error_;
+    std::vector<uint16_t> classes_;
+    uint32_t count_ = 0;
+    std::vector<TreeNode*> nodes_;
+    std::vector<bool> isBond_;
+    std::vector<std::unique_ptr<TreeNode>> tops_;
+    std::vector<PendingBond> bonds_;
+    std::vector<std::pair<Bond*, int>> made_;
+    std::vector<PendingReferences> references_;
+};
+
+bool ForestReader::ReadClassTable()
+{
+    uint16_t n = 0;
+    if (!in_.Get(n) || n == 0 || n > in_.Left() / 4) return Fail("the class table is cut short");
+    classes_.reserve(n);
+    for (uint16_t i = 0; i < n; ++i) {
+        CString name;
+        if (!in_.GetText(name, 64)) return Fail("the class table is cut short");
+        const uint16_t type = ClassRegistry::FindClassType(name);
+        if (!type || !IsKept(type)) return Fail("the archive holds an object class this version does not read");
+        classes_.push_back(type);
+    }
+    return true;
+}
+
+bool ForestReader::Read(std::vector<std::unique_ptr<TreeNode>>& tops, CString& error)
+{
+    const bool ok = [&] {
+        if (!ReadClassTable()) return false;
+        if (!in_.Get(count_) || count_ > in_.Left() / kMinRecordBytes) return Fail("the object count does not fit the archive");
+        nodes_.reserve(count_);
+        for (uint32_t i = 0; i < count_; ++i) {
+            uint32_t length = 0;
+            if (!in_.Get(length) || length > in_.Left()) return Fail("an object record is cut short");
+            ByteReader record = in_.Slice(length);
+            if (!ReadRecord(i, record)) return false;
+        }
+        return Finish();
+    }();
+    if (!ok) {
+        error = error_.IsEmpty() ? CString("the archive is damaged") : error_;
+        // Bonds made so far go first: deleting an end would delete a bond a top still owns.
+        for (const auto& [bond, slot] : made_) {
+            if (slot >= 0) tops_[size_t(slot)].release();
+            delete bond;
+        }
+        tops_.clear();   // the detached tops own everything else made so far
+        return false;
+    }
+    tops = std::move(tops_);
+    return true;
+}
+
+bool ForestReader::ReadRecord(uint32_t i, ByteReader& r)
+{
+    uint16_t code = 0;
+    int32_t parentIndex = 0, id = 0, style = 0;
+    CString label;
+    Common::Color color;
+    uint8_t state = 0;
+    int16_t deactivation = 0;
+    uint32_t numProperties = 0;
+    if (!r.Get(code) || !r.Get(parentIndex) || !r.GetText(label) || !r.Get(id) || !r.Get(style) || !GetColor(r, color) ||
+        !r.Get(state) || !r.Get(deactivation) || !r.Get(numProperties))
+        return Fail("an object record is cut short");
+    if (code >= classes_.size()) return Fail("an object record names no class");
+    if (deactivation < 0 || parentIndex < -1 || parentIndex >= int32_t(i)) return Fail("an object record is malformed");
+    std::vector<Property> properties;
+    if (const char* why = GetProperties(r, numProperties, properties)) return Fail(why);
+
+    const uint16_t type = classes_[code];
+    TreeNode* parent = parentIndex < 0 ? nullptr : nodes_[size_t(parentIndex)];
+    if (parent && isBond_[size_t(parentIndex)]) return Fail("a bond holds another object");
+    isBond_.push_back(type == ClassTypes::Bond);
+    TreeNode* node = nullptr;
+    if (type == ClassTypes::Bond) {
+        PendingBond bond{i, 0, 0, 0, 0.0, 0, parent ? -1 : int(tops_.size())};
+        if (!r.Get(bond.first) || !r.Get(bond.second) || !r.Get(bond.type) || !r.GetReal(bond.order) || !r.Get(bond.flags))
+            return Fail("a bond record is cut short");
+        if (bond.first < 0 || bond.second < 0 || uint32_t(bond.first) >= count_ || uint32_t(bond.second) >= count_ ||
+            bond.first == bond.second || !Bond::IsBondType(bond.type))
+            return Fail("a bond record is malformed");
+        // A place holder keeps the bond's child position until both ends exist.
+        node = new TreeNode(parent);
+        bonds_.push_back(bond);
+    } else {
+        node = MakeNode(type, parent);
+        if (!node) return Fail("an object record names a class this version does not read");
+    }
+    if (!parent) tops_.emplace_back(node);
+    nodes_.push_back(node);
+
+    node->SetLabel(label);
+    node->SetID(id);
+    node->SetDisplayStyle(style);
+    node->SetColor(color);
+    SetProperties(*node, properties);
+    if (state & kSelected) node->Select(false);
+    if (state & kHidden) node->SetInvisible(false);
+    if (state & kLocked) node->LockVisibility(false);
+    if (state & kExpanded) node->ExpandNode(false);
+    if (state & kNoMonitorInput) node->SetStateFlags(TreeNode::StateNoMonitorInput, true);
+    for (int d = 0; d < deactivation; ++d) node->Deactivate(false);
+    if (type == ClassTypes::Bond) return true;
+    return ReadClassFields(node, i, r);
+}
+
+bool ForestReader::ReadClassFields(TreeNode* node, uint32_t i, ByteReader& r)
+{
+    if (auto* g = ModelCast<Geometric>(node)) {
+        Geometry::Point3d p;
+        if (!r.GetReal(p.x) || !r.GetReal(p.y) || !r.GetReal(p.z)) return Fail("a position is cut short or not finite");
+        if (std::abs(p.x) > 1e6 || std::abs(p.y) > 1e6 || std::abs(p.z) > 1e6) return Fail("a position lies beyond 10^6 angstrom");
+        g->SetXYZ(p);
+    }
+    if (auto* b = ModelCast<Bondable>(node)) {
+        uint8_t flags = 0;
+        if (!r.Get(flags)) return Fail("an atom record is cut short");
+        b->SetInRing(flags & 1);
+        b->SetAromatic(flags & 2);
+    }
+    if (auto* a = ModelCast<Atom>(node)) {
+        uint8_t z = 0;
+        int16_t charge = 0;
+        int8_t hybridization = 0;
+        double partial = 0;
+        float cpk = 0, ball = 0, stick = 0;
+        if (!r.Get(z) || !r.Get(charge) || !r.GetReal(partial) || !r.Get(hybridization) || !GetFloat(r, cpk) ||
+            !GetFloat(r, ball) || !GetFloat(r, stick))
+            return Fail("an atom record is cut short or holds a number that is not finite");
+        if (!a->SetAtomicNumber(z)) return Fail("an atom record holds an unknown element");
+        a->SetFormalCharge(charge);
+        a->SetPartialCharge(partial);
+        a->SetHybridization(hybridization);
+        a->SetCPKScale(cpk);
+        a->SetBallSize(ball);
+        a->SetStickRadius(stick);
+    }
+    if (auto* res = ModelCast<Residue>(node)) {
+        int32_t number = 0;
+        char code = ' ';
+        if (!r.Get(number) || !r.Get(code)) return Fail("a residue record is cut short");
+        res->SetResidueNumber(number);
+        res->SetInsertionCode(code);
+    }
+    if (auto* m = ModelCast<Molecule>(node)) {
+        uint8_t autoCharges = 0;
+        if (!r.Get(autoCharges)) return Fail("a molecule record is cut short");
+        m->SetAutoCalculateCharges(autoCharges != 0);
+    }
+    if (node->IsA(ClassTypes::NamedCollection) || node->IsA(ClassTypes::Monitor)) {
+        PendingReferences pending{i, {}, {}, false};
+        if (!GetReferences(r, count_, pending.items)) return Fail("a reference list does not fit the archive");
+        if (auto* s = ModelCast<SolidSurface>(node)) {
+            uint8_t open = 0, flags = 0, kind = 0, hasParameters = 0, clip = 0;
+            double probe = 0, spacing = 0, min = 0, max = 0;
+            float transparency = 0, backTransparency = 0;
+            int32_t bands = 0;
+            Common::Color back;
+            SurfaceColoring coloring;
+            CString spectrum;
+            if (!r.Get(open) || !GetReferences(r, count_, pending.surroundings) || !r.GetReal(probe) ||
+                !r.GetReal(spacing) || !r.Get(flags) || !GetFloat(r, transparency) || !GetColor(r, back) ||
+                !GetFloat(r, backTransparency) || !r.Get(kind) || !r.GetText(coloring.name) || !r.Get(hasParameters) ||
+                !r.GetText(spectrum) || !r.Get(clip) || !r.GetReal(min) || !r.GetReal(max) || !r.Get(bands))
+                return Fail("a surface record is cut short or holds a number that is not finite");
+            if (kind > SurfaceColoring::Grid || probe <= 0 || spacing <= 0) return Fail("a surface record is malformed");
+            pending.open = open != 0;
+            s->SetProbeRadius(probe);
+            s->SetGridSpacing(spacing);
+            s->SetDisplayLegend(flags & 1);
+            s->SetDisplayAsWireMesh(flags & 2);
+            s->SetTransparent(flags & 4);
+            s->SetBackSideColorEnabled(flags & 8);
+            s->SetBackSideTransparencyEnabled(flags & 16);
+            s->SetTransparencyLevel(transparency);
+            s->SetBackSideColor(back);
+            s->SetBackSideTransparencyLevel(backTransparency);
+            coloring.kind = SurfaceColoring::Kind(kind);
+            coloring.hasParameters = hasParameters != 0;
+            coloring.parameters = ColorMapParameters(spectrum, clip != 0, min, max, bands);
+            if (coloring.kind != SurfaceColoring::Uniform) s->SetColoring(coloring);
+        }
+        references_.push_back(std::move(pending));
+    }
+    if (auto* a = ModelCast<Annotation>(node)) {
+        CString face;
+        int32_t size = 0;
+        if (!r.GetText(face) || !r.Get(size)) return Fail("a label record is cut short");
+        a->SetFont(Font(face, size));
+    }
+    if (auto* a = ModelCast<ScreenAnnotation>(node)) {
+        uint8_t old = 0;
+        if (!r.Get(old)) return Fail("a label record is cut short");
+        a->SetIsOldAnnotation(old != 0);
+    }
+    if (auto* op = ModelCast<QueryOp>(node)) {
+        int32_t kind = 0;
+        if (!r.Get(kind)) return Fail("a query record is cut short");
+        op->SetOp(kind);
+    }
+    if (auto* sphere = ModelCast<SphereObject>(node)) {
+        double radius = 0;
+        if (!r.GetReal(radius)) return Fail("a sphere record is cut short");
+        sphere->SetRadius(float(radius));
+    }
+    if (auto* site = ModelCast<BindingSite>(node)) {
+        int32_t parts = 0, properties = 0;
+        if (!r.Get(parts) || !r.Get(properties)) return Fail("a binding-site record is cut short");
+        site->SetColorPartitioning(parts);
+        site->SetPropertyCount(properties);
+    }
+    return true;
+}
+
+bool ForestReader::Finish()
+{
+    // Bonds: their ends must be distinct bondables of this forest, bonded once.
+    for (const PendingBond& b : bonds_) {
+        auto* first = ModelCast<Bondable>(nodes_[size_t(b.first)]);
+        auto* second = ModelCast<Bondable>(nodes_[size_t(b.second)]);
+        if (!first || !second) return Fail("a bond joins objects that are not atoms");
+        if (first->IsBonded(second)) return Fail("two atoms are bonded twice");
+        auto* bond = new Bond(nullptr, first, second, b.type);
+        TreeNode* holder = nodes_[b.record];
+        if (b.topSlot >= 0) {
+            tops_[size_t(b.topSlot)].release();   // the holder is deleted below
+            tops_[size_t(b.topSlot)].reset(bond);
+        } else {
+            holder->GetParent()->ReplaceChild(holder, bond);
+        }
+        nodes_[b.record] = bond;
+        made_.emplace_back(bond, b.topSlot);
+        bond->SetBondOrder(b.order);
+        bond->SetInRing(b.flags & 1);
+        bond->SetAromatic(b.flags & 2);
+        // The holder's state and fields move to the bond.
+        bond->SetLabel(holder->GetLabel());
+        bond->SetID(holder->GetID());
+        bond->SetDisplayStyle(holder->GetDisplayStyle());
+        bond->SetColor(holder->GetColor());
+        bond->CopyProperties(*holder);
+        if (holder->IsSelected()) bond->Select(false);
+        if (!holder->IsVisible()) bond->SetInvisible(false);
+        if (holder->IsVisibilityLocked()) bond->LockVisibility(false);
+        if (holder->IsExpanded()) bond->ExpandNode(false);
+        bond->SetStateFlags(TreeNode::StateNoMonitorInput, holder->GetStateFlags() & TreeNode::StateNoMonitorInput);
+        for (int d = 0; d < holder->GetDeactivationCount(); ++d) bond->Deactivate(false);
+        delete holder;
+    }
+    for (const PendingReferences& pending : references_) {
+        OrdCollection items;
+        for (const Reference& ref : pending.items)
+            if (Object* object = Resolve(ref)) items.Add(object);
+        TreeNode* node = nodes_[pending.record];
+        if (auto* group = ModelCast<NamedCollection>(node)) {
+            group->Add(items);
+        } else if (auto* monitor = ModelCast<Monitor>(node)) {
+            monitor->AddMonitoredItems(items);
+            if (auto* surface = ModelCast<SolidSurface>(node); surface && pending.open) {
+                OrdCollection surroundings;
+                for (const Reference& ref : pending.surroundings)
+                    if (Object* object = Resolve(ref)) surroundings.Add(object);
+                surface->SetSurroundingAtoms(surroundings);
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool NodeArchive::IsKeptClass(unsigned short classType) { return IsKept(classType); }
+
+void NodeArchive::WriteLabelAndProperties(const Object& object, std::string& out)
+{
+    ByteWriter w(out);
+    w.PutText(object.GetLabel());
+    PutProperties(w, object);
+}
+
+bool NodeArchive::ReadLabelAndProperties(const std::string& bytes, size_t& pos, Object& object, CString& error)
+{
+    ByteReader r(bytes, pos);
+    CString label;
+    uint32_t count = 0;
+    std::vector<Property> properties;
+    if (!r.GetText(label) || !r.Get(count)) {
+        error = "the document record is cut short";
+        return false;
+    }
+    if (const char* why = GetProperties(r, count, properties)) {
+        error = why;
+        return false;
+    }
+    object.SetLabel(label);
+    SetProperties(object, properties);
+    pos = r.Position();
+    return true;
+}
+
+bool NodeArchive::Write(const std::vector<const TreeNode*>& tops, std::string& out, const WriteOptions& options,
+                        CString* error)
+{
+    auto fail = [&](const char* what) {
+        if (error) *error = what;
+        return false;
+    };
+    // The written nodes in tree order, each with the record of its nearest written ancestor.
+    std::vector<const TreeNode*> nodes;
+    std::vector<int32_t> parents;
+    struct Step {
+        const TreeNode* node;
+        int32_t ancestor;
+    };
+    std::vector<Step> stack;
+    for (auto top = tops.rbegin(); top != tops.rend(); ++top)
+        if (*top) stack.push_back({*top, -1});
+    while (!stack.empty()) {
+        const Step step = stack.back();
+        stack.pop_back();
+        const TreeNode* node = step.node;
+        if (!IsKept(node->GetClassType())) {
+            if (options.skipUnkept) continue;
+            return fail("the selection holds an object class the archive does not keep");
+        }
+        int32_t ancestor = step.ancestor;
+        if (!options.include || options.include(node, options.includeData)) {
+            ancestor = int32_t(nodes.size());
+            nodes.push_back(node);
+            parents.push_back(step.ancestor);
+        }
+        const std::vector<TreeNode*>& children = node->GetChildren();
+        for (auto child = children.rbegin(); child != children.rend(); ++child) stack.push_back({*child, ancestor});
+    }
+    const RecordIndex index(nodes);
+    // Bonds need both ends and a holder among the written nodes.
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (const Bond* bond = ModelCast<Bond>(nodes[i]))
+            if (index.Find(bond->GetAtom(0)) < 0 || index.Find(bond->GetAtom(1)) < 0)
+                return fail("a bond has an end outside what is written");
+
+    std::vector<uint16_t> codes(ClassTypes::Count, 0xFFFF);
+    std::vector<uint16_t> table;
+    for (const TreeNode* node : nodes)
+        if (codes[node->GetClassType()] == 0xFFFF) {
+            codes[node->GetClassType()] = uint16_t(table.size());
+            table.push_back(node->GetClassType());
+        }
+    std::string bytes;
+    bytes.reserve(nodes.size() * 96 + 64);
+    ByteWriter w(bytes);
+    w.Put<uint16_t>(uint16_t(table.size()));
+    for (uint16_t type : table) w.PutText(CString(ClassRegistry::GetName(type)));
+    w.Put<uint32_t>(uint32_t(nodes.size()));
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const size_t frame = w.BeginFrame();
+        WriteCommon(w, *nodes[i], codes[nodes[i]->GetClassType()], parents[i], options.keepSelection);
+        WriteClassFields(w, *nodes[i], index);
+        w.EndFrame(frame);
+    }
+    out.append(bytes);
+    return true;
+}
+
+bool NodeArchive::Read(const std::string& bytes, size_t& pos, std::vector<std::unique_ptr<TreeNode>>& tops,
+                       const ReadOptions& options, CString& error)
+{
+    if (pos > bytes.size()) {
+        error = "the archive is cut short";
+        return false;
+    }
+    ForestReader reader(bytes, pos, options);
+    if (!reader.Read(tops, error)) return false;
+    pos = reader.Position();
+    return true;
+}
+
+} // namespace OstrelDatabase
