@@ -7,13 +7,13 @@
 #include "platform/chemistry_services/Clean3d.h"
 #include "platform/chemistry_services/GasteigerCharge.h"
 #include "platform/chemistry_services/RingPerception.h"
-#include "platform/chemistry_services/SecondaryPredict.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/Collections.h"
 #include "platform/model/core/Filters.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/TreeRoot.h"
 #include "platform/model/molecules/Molecule.h"
+#include "platform/model/molecules/SecondaryStructure.h"
 
 namespace Veltrane_Commands {
 
