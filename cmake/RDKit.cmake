@@ -3,7 +3,7 @@ add_library(veltrane_rdkit INTERFACE)
 find_path(RDKIT_INCLUDE_DIR GraphMol/ROMol.h PATH_SUFFIXES rdkit)
 set(VELTRANE_RDKIT_LIBS
     FileParsers SmilesParse SubstructMatch DistGeomHelpers ForceFieldHelpers ForceField
-    PartialCharges MolTransforms Depictor DistGeometry Alignment EigenSolvers Optimizer
+    PartialCharges MolChemicalFeatures MolTransforms Depictor DistGeometry Alignment EigenSolvers Optimizer
     GraphMol RDGeometryLib DataStructs RDGeneral)
 set(RDKIT_FOUND_ALL TRUE)
 foreach(lib ${VELTRANE_RDKIT_LIBS})

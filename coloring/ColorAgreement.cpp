@@ -416,6 +416,8 @@ bool ApplySurfaceColorScheme(TreeRoot* root, const OrdCollection& surfaces, cons
     else if (EqualsNoCase(name, "Atom Color")) ColorSchemeSurfaceAtomColor(none).ApplyScheme(surfaces, true);
     else if (EqualsNoCase(name, "Parent Color")) ColorSchemeSurfaceParentColor(none).ApplyScheme(surfaces, true);
     else {
+        // True only when a surface took a property or grid scheme; the others keep their colours.
+        bool applied = false;
         for (int i = 0; i < surfaces.GetSize(); ++i) {
             SolidSurface* surface = ModelCast<SolidSurface>(surfaces.GetAt(i));
             if (!surface) continue;
@@ -433,6 +435,7 @@ bool ApplySurfaceColorScheme(TreeRoot* root, const OrdCollection& surfaces, cons
             if (!match.IsEmpty()) {
                 if (state.CheckAutoCalculateMinMaxValues()) state.CalculateMinMaxColorMappingValues(atoms);
                 AtomicColorScheme(state.GetColorMap(), match).ApplyScheme(surface, true);
+                applied = true;
                 continue;
             }
             VolumeWrapper wrapper;
@@ -440,8 +443,10 @@ bool ApplySurfaceColorScheme(TreeRoot* root, const OrdCollection& surfaces, cons
                 GridColorSchemes::FindNamedGrid(root, grid, wrapper)) {
                 surface->SetColorSchemeWrapper(ColorSchemeWrapper(GridColorScheme(state.GetColorMap(), grid)), true);
                 surface->SetRecolorMesh(true);
+                applied = true;
             }
         }
+        return applied;
     }
     return true;
 }

@@ -202,6 +202,12 @@ bool IsGridColorScheme(const ColorSchemeWrapper& wrapper) { return HoldsSchemeOf
 
 void GetAminoAcidChainApplicableObjects(const TreeRoot* root, BaseCollection& chains, BaseCollection& residues)
 {
+    GetAminoAcidChainApplicableObjects(root, chains, residues, true);
+}
+
+void GetAminoAcidChainApplicableObjects(const TreeRoot* root, BaseCollection& chains, BaseCollection& residues,
+                                        bool withResidues)
+{
     if (!root) return;
     chains.RemoveAll();
     residues.RemoveAll();
@@ -216,6 +222,7 @@ void GetAminoAcidChainApplicableObjects(const TreeRoot* root, BaseCollection& ch
             pushChildren = node->IsVisible();
         } else if (node->IsA(Chain::classType)) {
             if (node->IsA(AminoAcidChain::classType) && chosen(*node)) chains.Add(const_cast<TreeNode*>(node));
+            pushChildren = withResidues || anySelected || !node->IsA(AminoAcidChain::classType);
         } else if (node->IsA(Residue::classType) && node->IsA(AminoAcid::classType)) {
             if (chosen(*node)) residues.Add(const_cast<TreeNode*>(node));
             pushChildren = false;

@@ -117,6 +117,10 @@ bool IsGridColorScheme(const Veltrane::ColorSchemeWrapper& wrapper);
 // atoms are not looked at. Both outputs are emptied first; a null root leaves them as they were.
 void GetAminoAcidChainApplicableObjects(const Veltrane::TreeRoot* root, Veltrane::BaseCollection& chains,
                                         Veltrane::BaseCollection& residues);
+// The same; without `withResidues`, and with nothing selected, the amino acids of protein chains
+// are not gathered (nor visited), only those outside them.
+void GetAminoAcidChainApplicableObjects(const Veltrane::TreeRoot* root, Veltrane::BaseCollection& chains,
+                                        Veltrane::BaseCollection& residues, bool withResidues);
 
 } // namespace Coloring
 } // namespace Veltrane_Commands

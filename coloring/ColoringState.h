@@ -64,6 +64,8 @@ public:
         current.Undefine();
         first.Undefine();
     }
+    // Undefines the value to apply only; the value found in the document stays.
+    void UndefineCurrent() { current.Undefine(); }
 
 private:
     DefinableValue<T> first;

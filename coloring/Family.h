@@ -8,3 +8,7 @@
 #include "coloring/CmdColorBase.h"
 #include "coloring/CmdColorAtom.h"
 #include "coloring/CmdSetColor.h"
+#include "coloring/CmdColorAminoAcidChain.h"
+#include "coloring/CmdColorBindingSite.h"
+#include "coloring/CmdColorIsosurface.h"
+#include "coloring/CmdColorSurface.h"

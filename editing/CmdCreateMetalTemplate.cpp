@@ -133,8 +133,8 @@ bool CmdCreateMetalTemplate::Do(ChemDoc* doc)
     const int type = CoordinationType(geometry_);
     if (type == 0) return false;
     auto* molecule = new Veltrane::Molecule(root);
-    const Veltrane::TemplateBuilder::CoordinationComplexBuildSpecification spec(atomicNumber_, type, molecule, true);
-    if (!Veltrane::TemplateBuilder::BuildCoordinationComplex(spec)) {
+    const Veltrane::TemplateBuilder::CoordinationComplexBuildSpecification request(atomicNumber_, type, molecule, true);
+    if (!Veltrane::TemplateBuilder::BuildCoordinationComplex(request)) {
         delete molecule;
         return false;
     }

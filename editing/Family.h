@@ -11,3 +11,4 @@
 #include "editing/CmdAddMarker.h"
 #include "editing/CmdCreateMetalTemplate.h"
 #include "editing/CmdFuse.h"
+#include "editing/CmdCreatePiBond.h"

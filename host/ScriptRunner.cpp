@@ -15,6 +15,9 @@
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/TreeRoot.h"
 #include "platform/model/surfaces/SolidSurface.h"
+#include "platform/model/annotation/ContactMonitors.h"
+#include "platform/model/annotation/PropertyMonitors.h"
+#include "platform/model/annotation/Tethers.h"
 
 #include "fixtures/CrystalFixtures.h"
 #include "fixtures/Fixtures.h"
@@ -80,6 +83,40 @@ std::string Real(double value)
     return text.str();
 }
 
+// What a contact, property, tether or rotatable-bond monitor shows now.
+void PrintMonitorValues(std::ostream& out, const Veltrane::Object& object)
+{
+    using namespace Veltrane;
+    for (uint16_t type : {BumpMonitor::classType, HBondMonitor::classType, NeighborMonitor::classType,
+                          CAlphaMonitor::classType})
+        if (object.IsA(type)) out << " contacts=" << static_cast<const ContactMonitor&>(object).GetNumContacts();
+    if (const auto* tether = ModelCast<TupleMonitor>(&object)) {
+        out << " items=" << tether->GetNumItemsMonitoring() << " lines=" << int(tether->GetDisplayLines());
+    } else if (const auto* protein = ModelCast<ProteinTetherMonitor>(&object)) {
+        out << " items=" << protein->GetNumItemsMonitoring() << " lines=" << int(protein->GetDisplayLines());
+    } else if (const auto* torsion = ModelCast<RotatableBondMonitor>(&object)) {
+        out << " torsion=" << Real(torsion->GetValue());
+    } else if (const auto* structure = ModelCast<StructureMonitor>(&object)) {
+        const StructureSummary summary = structure->GetSummary();
+        out << " atoms=" << summary.atoms << " mass=" << Real(summary.mass) << " charge=" << summary.formalCharge
+            << " formula=" << summary.formula.GetString();
+    } else if (const auto* dipole = ModelCast<DipoleMomentMonitor>(&object)) {
+        out << " debye=" << Real(dipole->GetDebye());
+    } else if (const auto* centroid = ModelCast<CentroidMonitor>(&object)) {
+        Geometry::Point3d c;
+        if (centroid->GetCentroid(c)) out << " centroid=" << Real(c.x) << ',' << Real(c.y) << ',' << Real(c.z);
+    } else if (const auto* chirality = ModelCast<ChiralityMonitor>(&object)) {
+        std::vector<std::pair<Atom*, char>> centres;
+        chirality->GetChiralCenters(centres);
+        out << " centres=";
+        for (size_t i = 0; i < centres.size(); ++i) out << (i ? "," : "") << centres[i].second;
+    } else if (const auto* moments = ModelCast<HydrophobicMomentsMonitor>(&object)) {
+        std::vector<std::pair<Chain*, Geometry::Point3d>> chains;
+        moments->GetMoments(chains);
+        out << " chains=" << chains.size();
+    }
+}
+
 void PrintObject(std::ostream& out, const Veltrane::Object& object)
 {
     CString line;
@@ -95,13 +132,14 @@ void PrintObject(std::ostream& out, const Veltrane::Object& object)
     // A surface is built here, so that its area and size (and their cost) show.
     if (const auto* surface = Veltrane::ModelCast<Veltrane::SolidSurface>(&object))
         out << " area=" << Real(surface->GetArea()) << " triangles=" << surface->GetNumTriangles();
+    PrintMonitorValues(out, object);
     out << '\n';
 }
 
-// `.fixture NAME`: adds a fixture molecule (water, ethanol, benzene, ethane, tripeptide) or
-// `synthetic N [PER]`, a synthetic system of N atoms in molecules of PER; `crystal` puts each
-// molecule read with a crystal cell into a cell, `special` adds a P -1 cell with an atom on the
-// inversion centre; false when unknown.
+// `.fixture NAME`: adds a fixture molecule (water, ethanol, benzene, ethane, tripeptide, site,
+// nucleic) or `synthetic N [PER]`, a synthetic system of N atoms in molecules of PER; `crystal`
+// puts each molecule read with a crystal cell into a cell, `special` adds a P -1 cell with an atom
+// on the inversion centre; false when unknown.
 bool BuildFixture(Veltrane::ChemDoc& doc, const std::string& text, std::ostream& out)
 {
     std::string name, rest;
@@ -117,6 +155,7 @@ bool BuildFixture(Veltrane::ChemDoc& doc, const std::string& text, std::ostream&
     else if (name == "ethane") Fixtures::AddEthane(doc);
     else if (name == "tripeptide") Fixtures::AddTripeptide(doc);
     else if (name == "site") Fixtures::AddReceptorWithSite(doc);
+    else if (name == "nucleic") Fixtures::AddNucleicAcid(doc, "ACGU");
     else if (name == "crystal") Fixtures::AddCrystalCells(doc);
     else if (name == "special") Fixtures::AddSpecialPositionCell(doc);
     else if (name == "synthetic") {

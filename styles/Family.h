@@ -7,3 +7,8 @@
 #include "styles/CmdDisplayStyleIsosurface.h"
 #include "styles/CmdDisplayStyleSurface.h"
 #include "styles/VolumeHistogram.h"
+#include "styles/CmdDisplayStyleAminoAcidChain.h"
+#include "styles/CmdDisplayStyleNucleicAcidChain.h"
+#include "styles/CmdDisplayStyleBindingSite.h"
+#include "styles/CmdDisplayStyleLabel.h"
+#include "styles/CmdDisplayStyleCell.h"

@@ -53,7 +53,7 @@ bool ReadOptional(TextReader& in, int& value, int min, int max) { return in.AtEn
 
 bool ReadBondType(TextReader& in, int& type)
 {
-    return ReadOptional(in, type, Bond::Unknown, Bond::Pseudo) && Bond::IsBondType(type);
+    return ReadOptional(in, type, Bond::Unknown, Bond::MetalPiDelocalized) && Bond::IsBondType(type);
 }
 
 // FROM: an object word, or "-" for none (a free chain or ring in a new molecule). An object
@@ -172,7 +172,7 @@ Veltrane::Command* ReadChangeBondType(const char* text)
 {
     TextReader in(text);
     int bondType = 0;
-    if (!in.Integer(bondType, Bond::Unknown, Bond::Pseudo) || !Bond::IsBondType(bondType) || !in.AtEnd()) return nullptr;
+    if (!in.Integer(bondType, Bond::Unknown, Bond::MetalPiDelocalized) || !Bond::IsBondType(bondType) || !in.AtEnd()) return nullptr;
     return new Veltrane_Commands::CmdChangeBondType(bondType);
 }
 

@@ -70,22 +70,22 @@ double TemplateBuilder::LigandDistance(int atomicNumber)
     return (e ? e->GetCovalentRadius() : 1.3) + NitrogenCovalentRadius;
 }
 
-bool TemplateBuilder::BuildCoordinationComplex(const CoordinationComplexBuildSpecification& spec)
+bool TemplateBuilder::BuildCoordinationComplex(const CoordinationComplexBuildSpecification& request)
 {
-    const std::vector<Point3d> directions = CoordinationGeometry::GetLigandDirections(spec.geometry);
-    const Element* element = ElementFactory::GetElementFactory()->FindElementByAtomicNumber(spec.atomicNumber);
-    if (!spec.molecule || directions.empty() || !element || spec.atomicNumber < 1) return false;
-    auto* metal = new Atom3d(spec.molecule, spec.atomicNumber);
+    const std::vector<Point3d> directions = CoordinationGeometry::GetLigandDirections(request.geometry);
+    const Element* element = ElementFactory::GetElementFactory()->FindElementByAtomicNumber(request.atomicNumber);
+    if (!request.molecule || directions.empty() || !element || request.atomicNumber < 1) return false;
+    auto* metal = new Atom3d(request.molecule, request.atomicNumber);
     metal->SetLabel(element->GetSymbol());
     metal->SetID(1);
-    const double distance = LigandDistance(spec.atomicNumber);
+    const double distance = LigandDistance(request.atomicNumber);
     int id = 1;
     for (const Point3d& d : directions) {
-        auto* ligand = new RGroup(spec.molecule);
+        auto* ligand = new RGroup(request.molecule);
         ligand->SetLabel("R");
         ligand->SetID(++id);
         ligand->SetXYZ(d * distance);
-        if (spec.bondLigands) ligand->MakeBond(metal, Bond::Single, false);
+        if (request.bondLigands) ligand->MakeBond(metal, Bond::Single, false);
     }
     return true;
 }

@@ -48,7 +48,7 @@ public:
     // ligand position, at the metal's covalent radius plus nitrogen's (a nitrogen donor) along
     // each direction of the geometry. False (nothing built) for no molecule, an element outside
     // 1 to 118 or an unknown geometry.
-    static bool BuildCoordinationComplex(const CoordinationComplexBuildSpecification& specification);
+    static bool BuildCoordinationComplex(const CoordinationComplexBuildSpecification& request);
     // The metal-ligand distance used for an element.
     static double LigandDistance(int atomicNumber);
 };

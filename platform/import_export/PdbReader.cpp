@@ -153,19 +153,10 @@ std::string ColumnChar(std::string_view line, size_t at)
     return at < line.size() ? std::string(TrimView(line.substr(at, 1))) : std::string();
 }
 
-// The residue range of a HELIX, SHEET or TURN record (columns as the PDB format fixes them).
+// The residue range of a TURN record (columns as the PDB format fixes them); gemmi reads the
+// HELIX and SHEET records (GemmiStructureRanges) but not this older one.
 bool ReadStructureRange(std::string_view line, StructureRange& range)
 {
-    if (StartsWith(line, "HELIX ")) {
-        range.kind = "Helix";
-        range.chain = ColumnChar(line, 19);
-        return ColumnInt(line, 21, 4, range.first) && ColumnInt(line, 33, 4, range.last);
-    }
-    if (StartsWith(line, "SHEET ")) {
-        range.kind = "Sheet";
-        range.chain = ColumnChar(line, 21);
-        return ColumnInt(line, 22, 4, range.first) && ColumnInt(line, 33, 4, range.last);
-    }
     if (StartsWith(line, "TURN  ")) {
         range.kind = "Turn";
         range.chain = ColumnChar(line, 19);
@@ -337,6 +328,25 @@ Residue* MakeResidue(const gemmi::Residue& source, ResidueKind kind, TreeNode* p
 
 bool IsHetero(const gemmi::Residue& residue) { return residue.het_flag == 'H'; }
 
+// The helices and strands gemmi read from the HELIX and SHEET records, before the turns.
+void GemmiStructureRanges(const gemmi::Structure& st, std::vector<StructureRange>& ranges)
+{
+    std::vector<StructureRange> read;
+    auto add = [&read](const gemmi::AtomAddress& start, const gemmi::AtomAddress& end, const char* kind) {
+        if (!start.res_id.seqid.num.has_value() || !end.res_id.seqid.num.has_value()) return;
+        StructureRange range;
+        range.kind = kind;
+        range.chain = start.chain_name;
+        range.first = *start.res_id.seqid.num;
+        range.last = *end.res_id.seqid.num;
+        read.push_back(std::move(range));
+    };
+    for (const gemmi::Helix& helix : st.helices) add(helix.start, helix.end, "Helix");
+    for (const gemmi::Sheet& sheet : st.sheets)
+        for (const gemmi::Sheet::Strand& strand : sheet.strands) add(strand.start, strand.end, "Sheet");
+    ranges.insert(ranges.begin(), read.begin(), read.end());
+}
+
 // Gives the amino acids in the ranges their secondary structure, each range found by a
 // binary search among the amino acids of its chain sorted by number.
 void MarkSecondaryStructure(std::unordered_map<std::string, std::vector<std::pair<int, AminoAcid*>>>& byChain,
@@ -466,7 +476,9 @@ bool BuildModel(const gemmi::Model& model, const PdbScan& scan, const CString& l
         auto* group = new NamedCollection(molecule.get(), "Hetatm");
         group->Add(heteroAtoms);
     }
-    MarkSecondaryStructure(aminoAcidsByChain, scan.ranges);
+    // Without HELIX, SHEET or TURN records the structure is assigned from the backbone.
+    if (scan.ranges.empty()) AssignSecondaryStructure(molecule.get());
+    else MarkSecondaryStructure(aminoAcidsByChain, scan.ranges);
     out = std::move(molecule);
     return true;
 }
@@ -503,6 +515,7 @@ bool ReadPdbText(const std::string& text, const ReadContext& context, MoleculeLi
         what.Trim();
         return fail(what.IsEmpty() ? CString("gemmi could not read the data") : what);
     }
+    GemmiStructureRanges(st, scan.ranges);
     CString name = scan.idCode;
     if (name.IsEmpty()) name = context.title;
     MoleculeList models;

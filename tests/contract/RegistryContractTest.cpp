@@ -48,7 +48,7 @@ std::unique_ptr<ChemDoc> MakeDocument()
 // bonded to both.
 const char* const SampleTexts[] = {"",       "{a1}",        "{a1} {a2}",     "1", "1 2", "1 2 3", "C 0 0 0", "{a1} C 1 0 0",
                                    "Atom3d", "show Atom3d", "1 0,0,0 0,0,1", "x", "{a1} {a3} 10",
-                                   "- 4 0 0 0 5 0 0", "Fe \"6-Oh Octahedral\""};
+                                   "- 4 0 0 0 5 0 0", "Fe \"6-Oh Octahedral\"", "10 10 10 90 90 90"};
 
 std::string Expand(const std::string& sample, const ChemDoc& doc)
 {

@@ -532,9 +532,11 @@ TEST(SketchText, AdaptersReadTheirWordsOrGiveNull)
         {"SketchBond", "12 13 13", true},
         {"SketchBond", "12 13 -1", false},
         {"SketchBond", "12 13 7", false},
-        {"SketchBond", "12 13 14", false},
+        {"SketchBond", "12 13 14", true},
+        {"SketchBond", "12 13 15", false},
         {"SketchAtom", "12 O 1 0 0 6", true},
-        {"SketchAtom", "12 O 1 0 0 12", false},
+        {"SketchAtom", "12 O 1 0 0 12", true},
+        {"SketchAtom", "12 O 1 0 0 15", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.keyword) + " " + c.text);

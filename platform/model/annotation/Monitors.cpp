@@ -131,12 +131,14 @@ Object* Monitor::GetItem(int i) const
 
 void Monitor::AddMonitoredItem(Object* item)
 {
-    if (item) items_.Add(item);
+    if (!item) return;
+    items_.Add(item);
+    OnItemAdded(item);
 }
 
 void Monitor::AddMonitoredItems(const BaseCollection& items)
 {
-    items_.AddObjects(items);
+    for (int i = 0, n = items.GetSize(); i < n; ++i) AddMonitoredItem(items.GetAt(i));
 }
 
 void Monitor::GetItems(OrdCollection& out) const

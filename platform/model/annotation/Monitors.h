@@ -45,6 +45,10 @@ public:
 
     Common::Color GetDefaultColor() const override { return Common::Color::Yellow(); }
 
+protected:
+    // Called after each item is appended (the tethers record its target distance).
+    virtual void OnItemAdded(Object*) {}
+
 private:
     OIV::Array items_;
 };

@@ -22,4 +22,11 @@ private:
     double radius_ = 1.0;
 };
 
+// A point in space: a position, a label and an ID (a hydrogen-bond partner drawn as a point).
+class PointObject : public Geometric3d {
+    VELTRANE_MODEL_CLASS(PointObject)
+public:
+    explicit PointObject(TreeNode* parent = nullptr) : Geometric3d(parent) {}
+};
+
 } // namespace Veltrane

@@ -111,6 +111,31 @@ void ForEachNodeBelow(const TreeNode* top, Fn fn)
     }
 }
 
+// The same walk, where fn(node) answers how it goes on: Into the node's children, Over them to
+// the node's next sibling, or Stop. Lets a search leave out subtrees it has no use for (the
+// atoms of a residue when it looks for residues).
+enum class WalkStep { Into, Over, Stop };
+template <class Fn>
+void WalkNodesBelow(const TreeNode* top, Fn fn)
+{
+    struct Level {
+        const std::vector<TreeNode*>* children;
+        size_t next;
+    };
+    std::vector<Level> stack{Level{&top->GetChildren(), 0}};
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.next == level.children->size()) {
+            stack.pop_back();
+            continue;
+        }
+        TreeNode* node = (*level.children)[level.next++];
+        const WalkStep step = fn(node);
+        if (step == WalkStep::Stop) return;
+        if (step == WalkStep::Into && !node->GetChildren().empty()) stack.push_back(Level{&node->GetChildren(), 0});
+    }
+}
+
 // The descendants of `top` that are T (by class type), in tree order, as a range:
 // `for (Atom* atom : Descendants<Atom>(root))`. The same walk as ForEachNodeBelow; the tree must
 // not change while the range is read.

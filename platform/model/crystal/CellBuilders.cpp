@@ -461,6 +461,7 @@ private:
             cell_.images_.emplace(atom->GetOID(), record);
         }
         cell_.generated_.push_back(top->GetOID());
+        cell_.replicatesValid_ = false;
         top->SetParent(&cell_);
     }
 

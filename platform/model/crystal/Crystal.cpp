@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/import_export/PdbReader.h"
+#include "platform/model/core/Collections.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/TreeRoot.h"
 #include "platform/model/molecules/Molecule.h"
@@ -20,6 +21,13 @@ void SymmetryMap::MarkDirty(bool updateNow)
 {
     dirty_ = true;
     if (updateNow) Update();
+}
+
+void SymmetryMap::Update()
+{
+    if (owner_) owner_->UpdateImages();
+    dirty_ = false;
+    ++updates_;
 }
 
 // ---- Symmetry ----
@@ -180,6 +188,14 @@ bool Cell::IsValidGeometry(const double lengths[3], const double angles[3])
     return true;
 }
 
+bool Cell::SetLength(int axis, double value)
+{
+    double lengths[3];
+    GetLengths(lengths);
+    lengths[axis] = value;
+    return SetCellGeometry(lengths, angles_);
+}
+
 bool Cell::SetCellGeometry(const double lengths[3], const double angles[3])
 {
     if (!IsValidGeometry(lengths, angles)) return false;
@@ -202,7 +218,7 @@ Cell3d::~Cell3d() = default;
 
 void Cell3d::EnableSymmetryMap(bool on)
 {
-    if (on && !symmetryMap_) symmetryMap_ = std::make_unique<SymmetryMap>();
+    if (on && !symmetryMap_) symmetryMap_ = std::make_unique<SymmetryMap>(this);
     symmetryMapEnabled_ = on;
 }
 
@@ -213,19 +229,34 @@ void Cell3d::SetCellBuilderEnabled(const CString& name, bool enabled)
     if (!enabled && it == disabledBuilders_.end()) disabledBuilders_.push_back(name);
 }
 
-bool Cell3d::SetGeometry(const double lengths[3], const double angles[3])
+bool Cell3d::SetGeometry(const double lengths[3], const double angles[3]) { return SetCellGeometry(lengths, angles); }
+
+void Cell3d::UpdateASU(const Geometry::Matrix3x3& cartToFrac)
 {
-    if (!IsValidGeometry(lengths, angles)) return false;
-    Geometry::Matrix3x3 oldCartToFrac;
-    GetCartToFrac(oldCartToFrac);
-    if (!SetCellGeometry(lengths, angles)) return false;
-    if (fixFractional_) {
-        Geometry::Matrix3x3 fracToCart;
-        GetFracToCart(fracToCart);
-        for (Atom* atom : Descendants<Atom>(this))
-            atom->SetXYZ(fracToCart.Transform(oldCartToFrac.Transform(atom->GetXYZ())));
+    Geometry::Matrix3x3 fracToCart, present;
+    GetFracToCart(fracToCart);
+    GetCartToFrac(present);
+    // The present cell's own matrix leaves the atoms where they are (no round-off).
+    for (TreeNode* top : cartToFrac == present ? std::vector<TreeNode*>() : GetAsymmetricUnit()) {
+        if (auto* atom = ModelCast<Atom>(top)) atom->SetXYZ(fracToCart.Transform(cartToFrac.Transform(atom->GetXYZ())));
+        for (Atom* atom : Descendants<Atom>(top))
+            if (!IsGenerated(atom)) atom->SetXYZ(fracToCart.Transform(cartToFrac.Transform(atom->GetXYZ())));
     }
-    return true;
+    UpdateImages();
+}
+
+void Cell3d::UpdateImages()
+{
+    const Symmetry* symmetry = GetSymmetry();
+    for (const auto& [handle, image] : images_) {
+        auto* atom = ModelCast<Atom>(Base::GetObjectA(handle));
+        auto* parent = ModelCast<Atom>(Base::GetObjectA(image.parent));
+        if (!atom || !parent || !atom->HasAncestor(this) || !parent->HasAncestor(this)) continue;
+        Geometry::Point3d f = ToFractional(parent->GetXYZ());
+        if (symmetry && image.op >= 0 && image.op < symmetry->GetNumOperators())
+            f = symmetry->GetOperators()[size_t(image.op)].Apply(f);
+        atom->SetXYZ(ToCartesian(f + Geometry::Point3d(image.shift[0], image.shift[1], image.shift[2])));
+    }
 }
 
 bool Cell3d::AttachSpaceGroup(const CString& group, const CString& qualifier)
@@ -233,6 +264,9 @@ bool Cell3d::AttachSpaceGroup(const CString& group, const CString& qualifier)
     auto symmetry = std::make_unique<Symmetry>(GetObjectId());
     if (!symmetry->LoadSpaceGroup(group, qualifier)) return false;
     SetSymmetry(std::move(symmetry));
+    generated_.clear();
+    images_.clear();
+    replicatesValid_ = false;
     return true;
 }
 
@@ -252,14 +286,38 @@ const SymmetryImage* Cell3d::FindImage(const Atom* atom) const
 
 Atom* Cell3d::GetSymmetryParent(Atom* atom) const
 {
+    if (!atom || !atom->HasAncestor(this)) return nullptr;
     const SymmetryImage* image = FindImage(atom);
-    if (!image) return nullptr;
+    if (!image) return atom;
     auto* parent = ModelCast<Atom>(Base::GetObjectA(image->parent));
     return parent && parent->GetRoot() == GetRoot() && parent->HasAncestor(this) ? parent : nullptr;
 }
 
+bool Cell3d::GetSymmetryReplicates(Atom* atom, BaseCollection& out, bool includeSelf) const
+{
+    if (!atom || !atom->HasAncestor(this)) return false;
+    if (!replicatesValid_) {
+        // Build order: the records keep no order, so the copies are listed in tree order.
+        replicates_.clear();
+        for (Atom* copy : Descendants<Atom>(this)) {
+            const SymmetryImage* image = FindImage(copy);
+            if (image) replicates_[image->parent].push_back(copy->GetOID());
+        }
+        replicatesValid_ = true;
+    }
+    if (includeSelf) out.Add(atom);
+    const auto it = replicates_.find(atom->GetOID());
+    if (it == replicates_.end()) return true;
+    for (uint32_t handle : it->second) {
+        auto* copy = ModelCast<Atom>(Base::GetObjectA(handle));
+        if (copy && copy->HasAncestor(this)) out.Add(copy);
+    }
+    return true;
+}
+
 void Cell3d::ResetToAsymmetricUnit()
 {
+    replicatesValid_ = false;
     std::vector<TreeNode*> doomed;
     doomed.reserve(generated_.size());
     for (uint32_t handle : generated_) {
@@ -334,6 +392,25 @@ bool FilterSymmetry::DoTest(const Object* object) const
     for (const Object* node = object; node && node != cell; node = node->GetParent())
         if (cell->IsGenerated(node)) return false;
     return true;
+}
+
+} // namespace Veltrane
+
+namespace Veltrane {
+
+bool Cell3d::IsPeriodic(const Object* object) const
+{
+    const SymmetryImage* image = FindImage(ModelCast<Atom>(object));
+    return image && (image->shift[0] != 0 || image->shift[1] != 0 || image->shift[2] != 0);
+}
+
+bool Cell3d::IsSymmetric(const Object* object) const
+{
+    if (const auto* atom = ModelCast<Atom>(object)) {
+        const SymmetryImage* image = FindImage(atom);
+        return image && image->op != 0;
+    }
+    return IsGenerated(object);
 }
 
 } // namespace Veltrane

@@ -26,8 +26,11 @@ class Molecule;
 
 // Keeps the symmetry copies of a cell's contents in step with their originals. Edits that join
 // atoms inside a cell bracket their change with DisableEvents, then MarkDirty and EnableEvents.
+// Update places every symmetry copy of the owning cell again at its operator's image of its
+// symmetry parent.
 class SymmetryMap {
 public:
+    explicit SymmetryMap(Cell3d* owner = nullptr) : owner_(owner) {}
     // Events nest: they are enabled again once every DisableEvents has had its EnableEvents.
     void DisableEvents() { ++disabledCount_; }
     void EnableEvents() { if (disabledCount_ > 0) --disabledCount_; }
@@ -35,10 +38,11 @@ public:
     // Marks the map out of date; with `updateNow` it is brought up to date at once.
     void MarkDirty(bool updateNow);
     bool IsDirty() const { return dirty_; }
-    void Update() { dirty_ = false; ++updates_; }
+    void Update();
     int GetNumUpdates() const { return updates_; }
 
 private:
+    Cell3d* owner_;
     int disabledCount_ = 0;
     int updates_ = 0;
     bool dirty_ = false;
@@ -116,13 +120,20 @@ public:
     explicit Cell(TreeNode* parent = nullptr);
     ~Cell() override;
 
-    // The box: 0 off, 1 lines, 2 sticks. Bit 0 of the auxiliary display shows the axis labels.
+    // The box: 0 off, 1 lines, 2 sticks (the display style). Bit 0 of the auxiliary display shows
+    // the axis labels.
+    enum DisplayStyle { StyleOff = 0, StyleLine = 1, StyleStick = 2 };
     int GetAuxDisplay() const { return auxDisplay_; }
     void SetAuxDisplay(int bits) { auxDisplay_ = bits; }
     float GetStickRadius() const { return stickRadius_; }
     void SetStickRadius(float r) { stickRadius_ = r; }
 
     double GetA() const { return lengths_[0]; }
+    // One length; false, nothing changed, when the cell would be invalid. Atoms keep their
+    // Cartesian places.
+    bool SetA(double a) { return SetLength(0, a); }
+    bool SetB(double b) { return SetLength(1, b); }
+    bool SetC(double c) { return SetLength(2, c); }
     double GetB() const { return lengths_[1]; }
     double GetC() const { return lengths_[2]; }
     void GetLengths(double out[3]) const;
@@ -138,6 +149,9 @@ public:
 
     // Null until a space group is attached.
     Symmetry* GetSymmetry() const { return symmetry_.get(); }
+
+private:
+    bool SetLength(int axis, double value);
 
 protected:
     // Sets the geometry without moving atoms; false (nothing changed) for values that make no cell.
@@ -240,8 +254,13 @@ public:
     void SetBuildInfo(const BuildInfo& info) { buildInfo_ = info; }
 
     // Lengths and angles; false, and nothing changed, for values that make no cell. Atoms keep
-    // their Cartesian places unless fractional coordinates are fixed (SetFixFractional).
+    // their Cartesian places (UpdateASU moves them).
     bool SetGeometry(const double lengths[3], const double angles[3]);
+    // Places the asymmetric unit again: each atom at (p * cartToFrac) in the present cell, so that
+    // the old geometry's matrix keeps fractional coordinates; the symmetry copies follow.
+    void UpdateASU(const Geometry::Matrix3x3& cartToFrac);
+    // Places every symmetry copy at its operator's image of its symmetry parent.
+    void UpdateImages();
     bool SetFixFractional(bool on)
     {
         fixFractional_ = on;
@@ -249,15 +268,20 @@ public:
     }
     bool GetFixFractional() const { return fixFractional_; }
     // Attaches a space group (Symmetry::LoadSpaceGroup's texts); false, the cell unchanged, when
-    // the setting is unknown.
+    // the setting is unknown. Whatever the cell holds becomes its asymmetric unit: the symmetry
+    // copies of an earlier build stay as plain atoms.
     bool AttachSpaceGroup(const CString& group, const CString& qualifier);
 
     // The symmetry copies: the generated atoms and the asymmetric unit they came from.
     bool IsGenerated(const Object* object) const;
     int GetNumGeneratedAtoms() const { return int(images_.size()); }
     const SymmetryImage* FindImage(const Atom* atom) const;
-    // The asymmetric-unit atom a generated atom was made from; null for others.
+    // The asymmetric-unit atom a generated atom was made from; an atom of the asymmetric unit is
+    // its own parent; null for an atom outside the cell.
     Atom* GetSymmetryParent(Atom* atom) const;
+    // The atoms made from `atom` in build order, after the atom itself when `includeSelf`; false
+    // when the atom is not in the cell.
+    bool GetSymmetryReplicates(Atom* atom, BaseCollection& out, bool includeSelf) const;
     // Deletes every generated object, leaving the asymmetric unit.
     void ResetToAsymmetricUnit();
     // The top-level children of the asymmetric unit (not generated, not cells).
@@ -268,6 +292,12 @@ public:
     void EnableSymmetryMap(bool on);
     bool IsSymmetryMapEnabled() const { return symmetryMapEnabled_; }
 
+    // Whether a generated object is a periodic image (an atom placed with a lattice shift) or a
+    // symmetry copy (an atom placed by an operator other than the first, the identity, or a
+    // generated container).
+    bool IsPeriodic(const Object* object) const;
+    bool IsSymmetric(const Object* object) const;
+
 private:
     friend class CellBuildEngine;
     BuildInfo buildInfo_;
@@ -275,6 +305,8 @@ private:
     std::vector<CString> disabledBuilders_;
     std::vector<uint32_t> generated_;                      // handles of generated top-level nodes
     std::unordered_map<uint32_t, SymmetryImage> images_;   // generated atom handle -> its origin
+    mutable std::unordered_map<uint32_t, std::vector<uint32_t>> replicates_;   // parent -> copies
+    mutable bool replicatesValid_ = false;
     std::unique_ptr<SymmetryMap> symmetryMap_;
     bool symmetryMapEnabled_ = false;
 };

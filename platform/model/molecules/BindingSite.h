@@ -18,7 +18,16 @@ public:
     int GetPropertyCount() const { return propertyCount_; }
     void SetPropertyCount(int count) { propertyCount_ = count; }
 
+    // ---- Drawing ----
+    // How the site is drawn: nothing, its points, a mesh or solid surface over them, or spheres.
+    enum DisplayStyle { StyleNone = 0, StylePoints = 1, StyleMeshSurface = 2, StyleSolidSurface = 3, StyleSpheres = 4 };
+    // Whether the site's surface is drawn transparent; a new site's is opaque.
+    bool CheckSurfaceTransparent() const { return surfaceTransparent_; }
+    void SetSurfaceTransparent() { surfaceTransparent_ = true; }
+    void SetSurfaceOpaque() { surfaceTransparent_ = false; }
+
 private:
+    bool surfaceTransparent_ = false;
     int colorPartitioning_ = -1;
     int propertyCount_ = 0;
 };

@@ -65,6 +65,7 @@ bool Atom::SetAtomicNumber(int z)
 {
     if (z < 0 || z > ElementFactory::MaxAtomicNumber) return false;
     atomicNumber_ = uint8_t(z);
+    NoteChemistryChange();
     return true;
 }
 
@@ -136,6 +137,7 @@ void Bond::SetBondType(int type)
 {
     bondType_ = type;
     bondOrder_ = GetBondOrderDefault(type);
+    Bondable::NoteChemistryChange();
 }
 
 double Bond::GetBondOrderDefault(int type)
@@ -163,6 +165,40 @@ Atom* AminoAcid::GetCAlpha() const
         if (c->IsA(ClassTypes::Atom) && c->GetLabel() == "CA") return static_cast<Atom*>(c);
     return nullptr;
 }
+
+// ---------------------------------------------------------------- chains
+
+int AminoAcidChain::GetDisplayStyle() const
+{
+    const int own = TreeNode::GetDisplayStyle();
+    for (const TreeNode* child : GetChildren())
+        if (child->IsA(ClassTypes::AminoAcid) && child->GetDisplayStyle() != own) return StylePerResidue;
+    return own;
+}
+
+void AminoAcidChain::SetDisplayStyle(int style, bool propagate)
+{
+    TreeNode::SetDisplayStyle(style);
+    if (!propagate) return;
+    for (TreeNode* child : GetChildren())
+        if (child->IsA(ClassTypes::AminoAcid)) child->SetDisplayStyle(style);
+}
+
+int AminoAcidChain::GetAminoAcidDisplayStyle() const
+{
+    for (const TreeNode* child : GetChildren())
+        if (child->IsA(ClassTypes::AminoAcid)) return child->GetDisplayStyle();
+    return TreeNode::GetDisplayStyle();
+}
+
+bool AminoAcidChain::HasSecondaryStructure() const
+{
+    for (const TreeNode* child : GetChildren())
+        if (child->IsA(ClassTypes::AminoAcid) && child->HasProperty("Secondary Structure")) return true;
+    return false;
+}
+
+Common::Color NucleicAcidChain::GetDefaultColor() const { return Common::Color::FromBytes(192, 192, 192, 255); }
 
 Geometry::Point3d Molecule::CalculateCenter() const
 {

@@ -29,6 +29,10 @@ public:
     Bondable* GetAttached(int i) const;
     Bond* FindBond(const Bondable* other) const;
     bool IsBonded(const Bondable* other) const { return FindBond(other) != nullptr; }
+    // The index of the bond in this object's bond list (-1 when it is none of its bonds), and a
+    // move of the bond to another index (the others keep their order).
+    int GetBondPosition(const Bond* bond) const;
+    bool SetBondPosition(Bond* bond, int position);
     // A bond from this object to `other` under the nearest container above both. On a bonded
     // pair the existing bond is returned, given `bondType` and turned to run from this object.
     // With `updateRings` a bond that closes a ring brings the ring flags of its fragment up to
@@ -59,6 +63,12 @@ public:
     // Scratch slot of the platform's graph walks over bonds, one walk at a time: a walk takes a
     // new stamp and marks each object it reaches with it and an index of its own.
     static uint32_t NewWalk();
+
+    // A process-wide number that moves whenever an element, a formal charge or a bond type
+    // changes anywhere; with the shape generation it tells perceived chemistry (hydrogen-bond
+    // roles, charges) is still current.
+    static uint64_t GetChemistryGeneration() { return chemistryGeneration_; }
+    static void NoteChemistryChange() { ++chemistryGeneration_; }
     int GetWalkIndex(uint32_t walk) const { return walkStamp_ == walk ? walkIndex_ : -1; }
     // The stamp of the last walk that reached the object (0: none).
     uint32_t GetWalkStamp() const { return walkStamp_; }
@@ -71,6 +81,7 @@ public:
 private:
     friend class Bond;
     std::vector<Bond*> bonds_;
+    static inline uint64_t chemistryGeneration_ = 1;
     mutable uint32_t walkStamp_ = 0;
     mutable int walkIndex_ = -1;
     bool inRing_ = false;
@@ -110,7 +121,12 @@ public:
 
     // The formal charge is an exact fraction; GetFormalCharge gives it rounded towards zero.
     int GetFormalCharge() const { return formalCharge_ / chargeDenominator_; }
-    void SetFormalCharge(int charge) { formalCharge_ = int16_t(charge); chargeDenominator_ = 1; }
+    void SetFormalCharge(int charge)
+    {
+        formalCharge_ = int16_t(charge);
+        chargeDenominator_ = 1;
+        NoteChemistryChange();
+    }
     Common::Rational GetFormalChargeRational() const { return Common::Rational(formalCharge_, chargeDenominator_); }
     // Charges beyond +-MaxFormalCharge, or with a denominator above 255, are refused (false).
     static constexpr int MaxFormalCharge = 32;
@@ -270,6 +286,22 @@ public:
                           const Geometry::Point3d& end, bool unsaturated, OrdCollection& atoms, OrdCollection& bonds);
 };
 
+// A point at the centre of a group of atoms that bonds as one (a ring or a double bond giving
+// its electrons to a metal).
+class PseudoAtom : public Bondable {
+    VELTRANE_MODEL_CLASS(PseudoAtom)
+public:
+    explicit PseudoAtom(TreeNode* parent = nullptr) : Bondable(parent) {}
+    // A pseudoatom at the centre of two or more atoms, under their nearest common container,
+    // labelled "X"; null for fewer atoms or atoms in no common container.
+    static PseudoAtom* CreatePseudoAtom(const BaseCollection& atoms);
+    // The atoms of its group that still exist, added to `out`.
+    void GetAtomsInAtomGroup(BaseCollection& out) const;
+
+private:
+    std::vector<uint32_t> group_;
+};
+
 // Marker atoms of a fragment's attachment points: the head, the tail and an R group. They
 // have no element (type 0) and are replaced by real atoms when a structure is completed.
 class Head : public Atom3d {
@@ -294,12 +326,14 @@ public:
 class Bond : public TreeNode {
     VELTRANE_MODEL_CLASS(Bond)
 public:
+    // Bonds to metal centres: 11 from one donor atom, 12, 13 and 14 from a pseudoatom at the
+    // centre of donors joined by a single, a multiple or a delocalised bond.
     enum BondType { Unknown = 0, Single = 1, Double = 2, Triple = 3, Amide = 4, Aromatic = 5, Delocalized = 6,
-                    DonorMetal = 11, Pseudo = 13 };
+                    DonorMetal = 11, MetalPi = 12, Pseudo = 13, MetalPiDelocalized = 14 };
     // One of the named bond types above.
     static constexpr bool IsBondType(int type)
     {
-        return (type >= Unknown && type <= Delocalized) || type == DonorMetal || type == Pseudo;
+        return (type >= Unknown && type <= Delocalized) || (type >= DonorMetal && type <= MetalPiDelocalized);
     }
 
     Bond(TreeNode* parent, Bondable* first, Bondable* second, int bondType = Single);
@@ -320,7 +354,7 @@ public:
     void SetInRing(bool on) { inRing_ = on; }
     bool IsAromatic() const { return aromatic_; }
     void SetAromatic(bool on) { aromatic_ = on; }
-    // A coordinate bond of a donor to a metal, or a pseudo bond (types 11 and 13).
+    // A coordinate bond of a donor to a metal, or a bond of a pseudoatom (types 11 to 14).
     bool IsCoordinateBond() const;
     // Makes `from` the bond's first end; nothing changes when it is no end of the bond.
     void SetDirection(const Bondable* from);
@@ -366,9 +400,26 @@ public:
     char GetInsertionCode() const { return insertionCode_; }
     void SetInsertionCode(char c) { insertionCode_ = c; }
 
+    // ---- Ribbon width (drawing) ----
+    // The numeric residue property that modulates the ribbon's width here, with the range it is
+    // scaled over; "" when the width is fixed.
+    const CString& GetRibbonSizeProperty() const { return ribbonSizeProperty_; }
+    float GetRibbonSizeMinimum() const { return ribbonSizeMinimum_; }
+    float GetRibbonSizeMaximum() const { return ribbonSizeMaximum_; }
+    void SetRibbonSizeProperty(const CString& name, float minimum, float maximum)
+    {
+        ribbonSizeProperty_ = name;
+        ribbonSizeMinimum_ = minimum;
+        ribbonSizeMaximum_ = maximum;
+    }
+    void ClearRibbonSizeProperty() { SetRibbonSizeProperty(CString(), 0.0f, 0.0f); }
+
 private:
     int number_ = 0;
     char insertionCode_ = ' ';
+    CString ribbonSizeProperty_;
+    float ribbonSizeMinimum_ = 0.0f;
+    float ribbonSizeMaximum_ = 0.0f;
 };
 
 class AminoAcid : public Residue {
@@ -404,26 +455,75 @@ private:
     static inline int displayQuality_ = 1;
 };
 
+// A protein chain; its amino acids are its children in sequence order.
 class AminoAcidChain : public Chain {
     VELTRANE_MODEL_CLASS(AminoAcidChain)
 public:
+    // How the chain is drawn. StylePerResidue is reported while the amino acids do not all
+    // carry the chain's style (each is drawn in its own; see GetAminoAcidDisplayStyle).
+    enum DisplayStyle {
+        StyleOff = 0,
+        StyleLineRibbon = 1,
+        StyleFlatRibbon = 2,
+        StyleSolidRibbon = 3,
+        StyleCAlpha = 4,
+        StyleTube = 5,
+        StyleSchematic = 6,
+        StyleCAlphaWire = 7,
+        StylePerResidue = 8,
+    };
     explicit AminoAcidChain(TreeNode* parent = nullptr) : Chain(parent) {}
     void NameHydrogens() override;
+
+    int GetDisplayStyle() const override;
+    // The chain's style; with `propagate` every amino acid of the chain takes it too.
+    void SetDisplayStyle(int style) override { SetDisplayStyle(style, false); }
+    void SetDisplayStyle(int style, bool propagate) override;
+    // The style of the first amino acid (the chain's own without amino acids).
+    int GetAminoAcidDisplayStyle() const;
+    // The width scale of ribbons and tubes, 1.0 for a new chain.
+    float GetDisplaySize() const { return displaySize_; }
+    void SetDisplaySize(float size) { displaySize_ = size; }
+    // Whether any amino acid of the chain carries a secondary structure.
+    bool HasSecondaryStructure() const;
 
     // ---- Drawing settings (import styles) ----
     // A chain with fewer amino acids is drawn as a small molecule, not as a protein.
     static int GetMinimumNumberOfAminoAcidsNeededForDisplay() { return 3; }
+
+private:
+    float displaySize_ = 1.0f;
 };
 
+// A DNA or RNA chain; its nucleotides are its children in sequence order.
 class NucleicAcidChain : public Chain {
     VELTRANE_MODEL_CLASS(NucleicAcidChain)
 public:
+    // How the backbone (arrows or tubes) and the bases (ladder or rings) are drawn.
+    enum DisplayStyle {
+        StyleOff = 0,
+        StyleArrowLadder = 1,
+        StyleArrowRings = 2,
+        StyleArrows = 3,
+        StyleTubeLadder = 4,
+        StyleTubeRings = 5,
+        StyleTubes = 6,
+    };
     explicit NucleicAcidChain(TreeNode* parent = nullptr) : Chain(parent) {}
+
+    // Which piece of the style (backbone, bases) a later style change is meant for; -1 for all.
+    void SpecifyDisplayStylePiece(int piece) { displayStylePiece_ = piece; }
+    int GetDisplayStylePiece() const { return displayStylePiece_; }
+    // The backbone's colour when no scheme colours it: light grey.
+    Common::Color GetDefaultColor() const override;
 
     // ---- Drawing settings (import styles) ----
     // A chain with fewer nucleotides cannot show backbone arrows or a backbone tube.
     static int GetMinimumNumberOfNucleicAcidsNeededForBackboneArrowDisplay() { return 3; }
     static int GetMinimumNumberOfNucleicAcidsNeededForBackboneTubeDisplay() { return 2; }
+
+private:
+    int displayStylePiece_ = -1;
 };
 
 class Molecule : public TreeNode {

@@ -5,6 +5,7 @@
 #include "platform/model/core/Collections.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/molecules/Molecule.h"
+#include "platform/model/molecules/StructureEditing.h"
 
 namespace Veltrane::MoleculeTools {
 
@@ -68,6 +69,16 @@ std::vector<Atom*> AtomsBeyondBond(const Atom* near, Atom* far)
     std::vector<Atom*> side = Fragment(far, near, seen);
     if (seen.count(near)) return {};
     return side;
+}
+
+bool MergeMolecules(const Object* first, const Object* second)
+{
+    Molecule* keep = FindMolecule(first);
+    Molecule* gone = FindMolecule(second);
+    if (!keep || !gone || keep == gone || keep->HasAncestor(gone) || gone->HasAncestor(keep)) return false;
+    if (!MoveChildren(gone, keep)) return false;
+    delete gone;
+    return true;
 }
 
 } // namespace Veltrane::MoleculeTools

@@ -6,6 +6,7 @@ namespace Veltrane {
 
 class Atom;
 class BaseCollection;
+class Object;
 
 namespace MoleculeTools {
 
@@ -20,6 +21,11 @@ void ExpandAtomSelection(const BaseCollection& atoms, BaseCollection& out, int d
 // reached from it through bonds without crossing that bond, in the order met. Empty when the
 // two atoms are not bonded or when the bond lies in a ring (both sides are joined).
 std::vector<Atom*> AtomsBeyondBond(const Atom* near, Atom* far);
+
+// Moves every child of `second`'s molecule into `first`'s and deletes the emptied molecule, so
+// that the two can be bonded; false (nothing moves) when either lies in no molecule or both lie
+// in the same one.
+bool MergeMolecules(const Object* first, const Object* second);
 
 } // namespace MoleculeTools
 } // namespace Veltrane

@@ -443,9 +443,52 @@ bool Bondable::IsInSameFragment(const Bondable* other) const
     }
 }
 
+// ---------------------------------------------------------------- bond positions, pseudoatoms
+
+int Bondable::GetBondPosition(const Bond* bond) const
+{
+    for (size_t i = 0; i < bonds_.size(); ++i)
+        if (bonds_[i] == bond) return int(i);
+    return -1;
+}
+
+bool Bondable::SetBondPosition(Bond* bond, int position)
+{
+    const int from = GetBondPosition(bond);
+    if (from < 0 || position < 0 || size_t(position) >= bonds_.size()) return false;
+    bonds_.erase(bonds_.begin() + from);
+    bonds_.insert(bonds_.begin() + position, bond);
+    return true;
+}
+
+PseudoAtom* PseudoAtom::CreatePseudoAtom(const BaseCollection& atoms)
+{
+    std::vector<Atom*> members;
+    for (int i = 0; i < atoms.GetSize(); ++i)
+        if (Atom* a = ModelCast<Atom>(atoms.GetAt(i))) members.push_back(a);
+    if (members.size() < 2) return nullptr;
+    Object* common = atoms.FindCommonAncestor();
+    auto* parent = ModelCast<TreeNode>(common);
+    while (parent && (parent->IsA(ClassTypes::Bondable) || parent->IsA(ClassTypes::Bond))) parent = parent->GetParent();
+    if (!parent) return nullptr;
+    Point3d centre;
+    for (Atom* a : members) centre += a->GetXYZ();
+    auto* pseudo = new PseudoAtom(parent);
+    pseudo->SetLabel("X");
+    pseudo->SetXYZ(centre * (1.0 / double(members.size())));
+    for (Atom* a : members) pseudo->group_.push_back(a->GetOID());
+    return pseudo;
+}
+
+void PseudoAtom::GetAtomsInAtomGroup(BaseCollection& out) const
+{
+    for (uint32_t handle : group_)
+        if (Atom* a = ModelCast<Atom>(Base::GetObjectA(handle))) out.Add(a);
+}
+
 // ---------------------------------------------------------------- Bond
 
-bool Bond::IsCoordinateBond() const { return bondType_ == DonorMetal || bondType_ == Pseudo; }
+bool Bond::IsCoordinateBond() const { return bondType_ >= DonorMetal && bondType_ <= MetalPiDelocalized; }
 
 void Bond::SetDirection(const Bondable* from)
 {
@@ -568,6 +611,7 @@ bool Atom::SetFormalCharge(const Common::Rational& charge)
     if (!IsValidFormalCharge(charge)) return false;
     formalCharge_ = int16_t(charge.GetNumerator());
     chargeDenominator_ = uint8_t(charge.GetDenominator());
+    NoteChemistryChange();
     return true;
 }
 

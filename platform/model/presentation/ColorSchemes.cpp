@@ -222,6 +222,12 @@ bool ColorScheme::GetObjectColor(const Object& object, Common::Color& color) con
     return ComputeColor(object, context, color);
 }
 
+bool ColorSchemeLabelDefault::ComputeColor(const Object& object, Context&, Common::Color& color) const
+{
+    color = object.GetDefaultColor();
+    return true;
+}
+
 // ---------------------------------------------------------------- atom schemes
 
 bool ColorSchemeElement::ComputeColor(const Object& object, Context&, Common::Color& color) const

@@ -54,6 +54,9 @@ enum : uint16_t {
     ColorSchemeHydrophobicity, ColorSchemeResidue, ColorSchemepKa, ColorSchemeCAlpha, ColorSchemeNCTerm,
     ColorSchemeAminoAcidChain, ColorSchemeNucleicAcid, ColorSchemeBaseType,
     ColorSchemePartition, ColorSchemePoints, ColorSchemeSite,
+    // ResidueColorSchemes.h
+    ColorSchemeAminoAcidCustom, BackboneColorScheme, BasepairColorScheme,
+    ColorSchemeLabelDefault,
     Count
 };
 // Whether `type` is `ancestor` or derives from it. A type outside the table is itself, and
@@ -284,6 +287,17 @@ protected:
 
 private:
     Common::Color color_;
+};
+
+// Labels in their default colour (the object's own default).
+class ColorSchemeLabelDefault : public ColorScheme {
+    VELTRANE_COLOR_SCHEME(ColorSchemeLabelDefault)
+public:
+    explicit ColorSchemeLabelDefault(Ostrel::ObjectId id = Ostrel::ObjectId()) : ColorScheme(id) {}
+    CString GetName() const override { return "Label Default"; }
+
+protected:
+    bool ComputeColor(const Object& object, Context& context, Common::Color& color) const override;
 };
 
 // Base of the schemes that map a numeric value through colour-map parameters.

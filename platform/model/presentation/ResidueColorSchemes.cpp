@@ -19,6 +19,17 @@ const Object* Enclosing(const Object& object, uint16_t type)
     return nullptr;
 }
 
+// The residues of `type` below a container in tree order; the walk does not enter residues,
+// which hold no residues, so their atoms cost nothing.
+void CollectResidues(const TreeNode* container, uint16_t type, OrdCollection& out)
+{
+    WalkNodesBelow(container, [&](TreeNode* node) {
+        if (!node->IsA(ClassTypes::Residue)) return WalkStep::Into;
+        if (node->IsA(type)) out.Add(node);
+        return WalkStep::Over;
+    });
+}
+
 // The objects to colour: residues (and objects inside residues) as they are; every other object
 // stands for the residues of `type` below it and, with `record`, takes the scheme itself.
 void ExpandToResidues(const BaseCollection& objects, uint16_t type, bool record, const ColorScheme& scheme,
@@ -36,8 +47,7 @@ void ExpandToResidues(const BaseCollection& objects, uint16_t type, bool record,
             if (!holder) holder.reset(scheme.Clone());
             object->SetColorSchemeWrapper(ColorSchemeWrapper(holder));
         }
-        DescendentIterator residues(object, type);
-        while (Object* residue = residues.GetNext()) out.Add(residue);
+        if (TreeNode* node = ModelCast<TreeNode>(object)) CollectResidues(node, type, out);
     }
 }
 
@@ -261,6 +271,58 @@ bool ColorSchemeBaseType::ComputeResidueColor(const Residue& residue, Context&, 
     else if (base == "C" || base == "T" || base == "U") color = Common::Color::Orange();
     else color = Common::Color::Grey();
     return true;
+}
+
+// ---------------------------------------------------------------- custom, backbone and base-pair colours
+
+void ColorSchemeAminoAcidCustom::ApplyScheme(Object* object, bool record)
+{
+    if (!object) return;
+    OrdCollection one;
+    one.Add(object);
+    ApplyScheme(one, record);
+}
+
+void ColorSchemeAminoAcidCustom::ApplyScheme(const BaseCollection& objects, bool record)
+{
+    if (!record) return;
+    const ColorSchemeWrapper holder{std::shared_ptr<const ColorScheme>(Clone())};
+    OrdCollection residues;
+    for (int i = 0; i < objects.GetSize(); ++i) {
+        Object* object = objects.GetAt(i);
+        if (!object) continue;
+        object->SetColorSchemeWrapper(holder);
+        if (!Enclosing(*object, ClassTypes::AminoAcid))
+            if (TreeNode* node = ModelCast<TreeNode>(object)) CollectResidues(node, ClassTypes::AminoAcid, residues);
+    }
+    for (int i = 0; i < residues.GetSize(); ++i) residues.GetAt(i)->SetColorSchemeWrapper(holder);
+}
+
+bool BackboneColorScheme::ComputeColor(const Object&, Context&, Common::Color& color) const
+{
+    color = color_;
+    return true;
+}
+
+bool BackboneColorScheme::SameArguments(const ColorScheme& other) const
+{
+    return color_ == static_cast<const BackboneColorScheme&>(other).color_;
+}
+
+BasepairColorScheme::BasepairColorScheme(const Common::Color& color, Ostrel::ObjectId id)
+    : ResidueColorScheme(ClassTypes::NucleicAcid, id), color_(color)
+{
+}
+
+bool BasepairColorScheme::ComputeResidueColor(const Residue&, Context&, Common::Color& color) const
+{
+    color = color_;
+    return true;
+}
+
+bool BasepairColorScheme::SameArguments(const ColorScheme& other) const
+{
+    return color_ == static_cast<const BasepairColorScheme&>(other).color_;
 }
 
 } // namespace Veltrane

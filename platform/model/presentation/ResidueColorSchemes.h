@@ -12,7 +12,11 @@
 //  - N-to-C terminal: along each chain from blue (first amino acid) to red (last);
 //  - amino-acid chain (by name): what the named scheme of that name paints for the residue;
 //  - nucleic acid: A red, C yellow, G green, T blue, U cyan (DNA names too), others grey;
-//  - base type: purines (A, G) blue, pyrimidines (C, T, U) orange, others grey.
+//  - base type: purines (A, G) blue, pyrimidines (C, T, U) orange, others grey;
+//  - amino-acid custom: paints nothing; it marks the chains and amino acids whose colour the
+//    caller sets itself (the custom colour of a protein);
+//  - backbone colour: the given colour on the chain itself (its backbone);
+//  - base-pair colour: the given colour on the nucleotides.
 // The residue name is the first word of the residue's label.
 #include <unordered_map>
 
@@ -150,6 +154,52 @@ public:
 
 protected:
     bool ComputeResidueColor(const Residue& residue, Context& context, Common::Color& color) const override;
+};
+
+class ColorSchemeAminoAcidCustom : public ColorScheme {
+    VELTRANE_COLOR_SCHEME(ColorSchemeAminoAcidCustom)
+public:
+    explicit ColorSchemeAminoAcidCustom(Ostrel::ObjectId id = Ostrel::ObjectId()) : ColorScheme(id) {}
+    CString GetName() const override { return "Custom"; }
+    // Records itself on each object and, for a container, on the amino acids below it.
+    void ApplyScheme(Object* object, bool record) override;
+    void ApplyScheme(const BaseCollection& objects, bool record) override;
+
+protected:
+    bool ComputeColor(const Object&, Context&, Common::Color&) const override { return false; }
+};
+
+class BackboneColorScheme : public ColorScheme {
+    VELTRANE_COLOR_SCHEME(BackboneColorScheme)
+public:
+    explicit BackboneColorScheme(const Common::Color& color, Ostrel::ObjectId id = Ostrel::ObjectId())
+        : ColorScheme(id), color_(color)
+    {
+    }
+    CString GetName() const override { return "Backbone Color"; }
+    const Common::Color& GetColor() const { return color_; }
+
+protected:
+    bool ComputeColor(const Object& object, Context& context, Common::Color& color) const override;
+    bool SameArguments(const ColorScheme& other) const override;
+
+private:
+    Common::Color color_;
+};
+
+class BasepairColorScheme : public ResidueColorScheme {
+    VELTRANE_COLOR_SCHEME(BasepairColorScheme)
+public:
+    explicit BasepairColorScheme(const Common::Color& color, Ostrel::ObjectId id = Ostrel::ObjectId());
+    CString GetName() const override { return "Basepair Color"; }
+    const Common::Color& GetColor() const { return color_; }
+
+protected:
+    bool ComputeResidueColor(const Residue& residue, Context& context, Common::Color& color) const override;
+    bool SameArguments(const ColorScheme& other) const override;
+
+private:
+    Common::Color color_;
 };
 
 } // namespace Veltrane

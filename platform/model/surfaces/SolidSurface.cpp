@@ -283,10 +283,17 @@ void SolidSurface::Recolor() const
     const SurfaceColoring coloring = GetEffectiveColoring();
     if (coloring.kind == SurfaceColoring::Uniform) return;
 
+    // Only the atoms some vertex belongs to are looked up (all of them for interpolated charges):
+    // the atoms inside a large system own no vertex.
     const TreeRoot* root = GetRoot();
     std::vector<const Atom*> atoms(meshAtoms_.size(), nullptr);
+    std::vector<uint8_t> used(meshAtoms_.size(), coloring.kind == SurfaceColoring::InterpolatedCharge ? 1 : 0);
+    if (coloring.kind != SurfaceColoring::InterpolatedCharge)
+        for (const int32_t tag : mesh_.vertexTags)
+            if (tag >= 0 && size_t(tag) < used.size()) used[size_t(tag)] = 1;
     for (size_t i = 0; i < atoms.size(); ++i)
-        if (Object* o = meshAtoms_[i].GetObjectA(root, Atom::classType)) atoms[i] = static_cast<const Atom*>(o);
+        if (used[i])
+            if (Object* o = meshAtoms_[i].GetObjectA(root, Atom::classType)) atoms[i] = static_cast<const Atom*>(o);
 
     if (coloring.kind == SurfaceColoring::AtomColor || coloring.kind == SurfaceColoring::ParentColor) {
         for (size_t v = 0; v < vertexColors_.size(); ++v) {

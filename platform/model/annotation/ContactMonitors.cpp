@@ -1,0 +1,423 @@
+#include "platform/model/annotation/ContactMonitors.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/chemistry_services/MoleculePerception.h"
+#include "platform/geometry/CellList.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/core/TreeRoot.h"
+#include "platform/model/molecules/Molecule.h"
+
+namespace Veltrane {
+
+namespace detail {
+
+// The atoms of a contact monitor's tree with what the searches read besides coordinates:
+// whether each is among the monitor's items, its molecule and chain, the pairs that are bonded
+// or both bonded to one atom (built on first use), and hydrogen-bond roles (built on first use).
+struct ContactCache {
+    uint64_t shapeGeneration = 0;
+    int itemCount = -1;
+    std::vector<Atom*> atoms;                 // tree order
+    std::vector<uint8_t> inSet;               // among the items (every atom of a whole-tree monitor)
+    std::vector<const TreeNode*> molecule;    // nearest molecule at or above, null when none
+    std::vector<const TreeNode*> group;       // nearest chain, else the molecule
+
+    bool exclusionsBuilt = false;
+    std::vector<uint32_t> exclusionStart;     // CSR: partners bonded or both bonded to one atom
+    std::vector<uint32_t> exclusions;
+
+    uint64_t rolesGeneration = 0;             // chemistry generation of the roles, 0 for none
+    std::vector<uint8_t> roles;               // HBondRole bits
+    std::vector<int32_t> donorOfHydrogen;     // for a hydrogen on a donor: the donor's index, else -1
+
+    bool IsExcluded(size_t i, size_t j) const
+    {
+        for (uint32_t n = exclusionStart[i]; n < exclusionStart[i + 1]; ++n)
+            if (exclusions[n] == j) return true;
+        return false;
+    }
+};
+
+} // namespace detail
+
+namespace {
+
+using detail::ContactCache;
+using Geometry::Point3d;
+
+const TreeNode* NearestOf(const Atom* atom, uint16_t type)
+{
+    for (const TreeNode* node = atom->GetParent(); node; node = node->GetParent())
+        if (node->IsA(type)) return node;
+    return nullptr;
+}
+
+// The walk index of every cached atom is its position in the cache.
+uint32_t MarkIndices(const ContactCache& cache)
+{
+    const uint32_t walk = Bondable::NewWalk();
+    for (size_t i = 0; i < cache.atoms.size(); ++i) cache.atoms[i]->SetWalkIndex(walk, int(i));
+    return walk;
+}
+
+void BuildExclusions(ContactCache& cache)
+{
+    const uint32_t walk = MarkIndices(cache);
+    const size_t n = cache.atoms.size();
+    cache.exclusionStart.assign(n + 1, 0);
+    cache.exclusions.clear();
+    for (size_t i = 0; i < n; ++i) {
+        cache.exclusionStart[i] = uint32_t(cache.exclusions.size());
+        const Atom* atom = cache.atoms[i];
+        for (const Bond* bond : atom->GetBonds()) {
+            const Bondable* k = bond->GetOther(atom);
+            if (!k) continue;
+            if (const int idx = k->GetWalkIndex(walk); idx >= 0) cache.exclusions.push_back(uint32_t(idx));
+            for (const Bond* second : k->GetBonds()) {
+                const Bondable* m = second->GetOther(k);
+                if (!m || m == atom) continue;
+                if (const int idx = m->GetWalkIndex(walk); idx >= 0) cache.exclusions.push_back(uint32_t(idx));
+            }
+        }
+    }
+    cache.exclusionStart[n] = uint32_t(cache.exclusions.size());
+    cache.exclusionsBuilt = true;
+}
+
+void BuildRoles(ContactCache& cache)
+{
+    const size_t n = cache.atoms.size();
+    cache.roles.assign(n, HBondNone);
+    cache.donorOfHydrogen.assign(n, -1);
+    // Perceived molecule by molecule (the roles depend on the whole molecule); loose atoms together.
+    std::vector<std::pair<Atom*, uint8_t>> perceived;
+    std::vector<Atom*> loose;
+    const TreeNode* last = nullptr;
+    for (size_t i = 0; i < n; ++i) {
+        const TreeNode* m = cache.molecule[i];
+        if (!m) {
+            loose.push_back(cache.atoms[i]);
+            continue;
+        }
+        // Atoms of one molecule are contiguous in tree order, so each molecule is met once.
+        if (m != last) MoleculePerception::PerceiveHBondRoles(m, perceived);
+        last = m;
+    }
+    if (!loose.empty()) MoleculePerception::PerceiveHBondRoles(loose, perceived);
+    const uint32_t walk = MarkIndices(cache);
+    for (const auto& [atom, bits] : perceived)
+        if (const int idx = atom->GetWalkIndex(walk); idx >= 0) cache.roles[size_t(idx)] = bits;
+    for (size_t i = 0; i < n; ++i) {
+        const Atom* h = cache.atoms[i];
+        if (!h->IsHydrogen() || h->GetNumBonds() != 1) continue;
+        const Bondable* donor = h->GetAttached(0);
+        const int idx = donor ? donor->GetWalkIndex(walk) : -1;
+        if (idx >= 0 && (cache.roles[size_t(idx)] & HBondDonor)) cache.donorOfHydrogen[i] = idx;
+    }
+    cache.rolesGeneration = Bondable::GetChemistryGeneration();
+}
+
+// A contact found: the two atoms' cache indices as one sort key, the hydrogen's index (-1 for
+// none) and the distance.
+struct Hit {
+    uint64_t key;
+    int32_t hydrogen;
+    double distance;
+};
+
+Hit MakeHit(uint32_t i, uint32_t j, double distance, int32_t hydrogen = -1)
+{
+    return Hit{(uint64_t(i) << 32) | j, hydrogen, distance};
+}
+
+// The hits sorted by their atoms' order, as contacts.
+void Emit(std::vector<Hit>& hits, const ContactCache& cache, std::vector<AtomContact>& out)
+{
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        return a.key != b.key ? a.key < b.key : a.hydrogen < b.hydrogen;
+    });
+    out.resize(hits.size());
+    for (size_t n = 0; n < hits.size(); ++n) {
+        const Hit& h = hits[n];
+        out[n] = AtomContact{cache.atoms[size_t(h.key >> 32)], cache.atoms[size_t(h.key & 0xFFFFFFFFu)],
+                             h.hydrogen >= 0 ? cache.atoms[size_t(h.hydrogen)] : nullptr, h.distance};
+    }
+}
+
+double Squared(double v) { return v * v; }
+
+} // namespace
+
+// --- ContactMonitor
+
+ContactMonitor::ContactMonitor(TreeNode* parent, const BaseCollection* atoms)
+    : Monitor(parent), wholeTree_(atoms == nullptr)
+{
+    if (!atoms) return;
+    for (int i = 0, n = atoms->GetSize(); i < n; ++i)
+        if (Object* item = atoms->GetAt(i); item && item->IsA(ClassTypes::Atom)) AddMonitoredItem(item);
+}
+
+ContactMonitor::~ContactMonitor() = default;
+
+int ContactMonitor::GetNumContacts() const
+{
+    std::vector<AtomContact> contacts;
+    GetContacts(contacts);
+    return int(contacts.size());
+}
+
+const ContactCache& ContactMonitor::Atoms(bool) const
+{
+    const uint64_t shape = TreeNode::GetShapeGeneration();
+    const int items = GetNumItemsMonitoring();
+    if (cache_ && cache_->shapeGeneration == shape && cache_->itemCount == items) return *cache_;
+    cache_ = std::make_unique<ContactCache>();
+    ContactCache& cache = *cache_;
+    cache.shapeGeneration = shape;
+    cache.itemCount = items;
+    if (const TreeRoot* root = GetRoot()) {
+        for (Atom* atom : Descendants<Atom>(root)) cache.atoms.push_back(atom);
+    }
+    const size_t n = cache.atoms.size();
+    cache.inSet.assign(n, wholeTree_ ? 1 : 0);
+    if (!wholeTree_) {
+        const uint32_t walk = MarkIndices(cache);
+        OrdCollection kept;
+        GetItems(kept);
+        for (Object* item : kept)
+            if (const auto* atom = ModelCast<Atom>(item); atom && atom->GetWalkIndex(walk) >= 0)
+                cache.inSet[size_t(atom->GetWalkIndex(walk))] = 1;
+    }
+    cache.molecule.resize(n);
+    cache.group.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        cache.molecule[i] = NearestOf(cache.atoms[i], ClassTypes::Molecule);
+        const TreeNode* chain = NearestOf(cache.atoms[i], ClassTypes::Chain);
+        cache.group[i] = chain ? chain : cache.molecule[i];
+    }
+    return cache;
+}
+
+// --- BumpMonitor
+
+BumpMonitor::BumpMonitor(TreeNode* root) : ContactMonitor(root, nullptr) {}
+
+BumpMonitor::BumpMonitor(TreeNode* root, const BaseCollection& atoms, bool withSurroundings)
+    : ContactMonitor(root, &atoms), withSurroundings_(withSurroundings)
+{
+}
+
+BumpMonitor::~BumpMonitor() = default;
+
+void BumpMonitor::GetContacts(std::vector<AtomContact>& out) const
+{
+    out.clear();
+    const ContactCache& cache = Atoms(withSurroundings_);
+    if (!cache.exclusionsBuilt) BuildExclusions(const_cast<ContactCache&>(cache));
+    const bool bothInSet = !wholeTree_ && !withSurroundings_;
+    // The radii by atomic number, read from the element table once.
+    float radiusOf[ElementFactory::MaxAtomicNumber + 1];
+    const ElementFactory* table = ElementFactory::GetElementFactory();
+    for (int z = 0; z <= ElementFactory::MaxAtomicNumber; ++z) {
+        const Element* element = table->FindElementByAtomicNumber(z);
+        radiusOf[z] = element ? element->GetVDWRadius() : 1.5f;
+    }
+    // The searched atoms: all of them, or only the set when both ends must lie in it.
+    std::vector<uint32_t> index;
+    std::vector<Point3d> points;
+    std::vector<float> radii;
+    points.reserve(cache.atoms.size());
+    radii.reserve(cache.atoms.size());
+    float largest = 0.0f;
+    for (size_t i = 0; i < cache.atoms.size(); ++i) {
+        if (bothInSet && !cache.inSet[i]) continue;
+        const Atom* atom = cache.atoms[i];
+        const float r = radiusOf[std::clamp(atom->GetAtomicNumber(), 0, int(ElementFactory::MaxAtomicNumber))];
+        if (bothInSet) index.push_back(uint32_t(i));
+        points.push_back(atom->GetXYZ());
+        radii.push_back(r);
+        largest = std::max(largest, r);
+    }
+    const double fraction = std::isfinite(fraction_) && fraction_ > 0 ? fraction_ : 0.0;
+    const double reach = fraction * 2.0 * double(largest);
+    if (points.size() < 2 || !(reach > 0)) return;
+    const Geometry::CellList cells(points, reach);
+    std::vector<Hit> found;
+    const bool anyEnd = !wholeTree_ && withSurroundings_;
+    cells.ForEachPairWithin(reach, [&](size_t p, size_t q, double d2) {
+        const double limit = fraction * (double(radii[p]) + double(radii[q]));
+        if (d2 >= limit * limit) return;
+        const uint32_t i = bothInSet ? index[p] : uint32_t(p), j = bothInSet ? index[q] : uint32_t(q);
+        if (anyEnd && !cache.inSet[i] && !cache.inSet[j]) return;
+        if (intermolecularOnly_ && cache.molecule[i] == cache.molecule[j]) return;
+        if (cache.IsExcluded(i, j)) return;
+        found.push_back(MakeHit(i, j, std::sqrt(d2)));
+    });
+    Emit(found, cache, out);
+}
+
+// --- HBondMonitor
+
+HBondMonitor::HBondMonitor(TreeNode* root) : ContactMonitor(root, nullptr) {}
+
+HBondMonitor::HBondMonitor(TreeNode* root, const BaseCollection& atoms, bool internalOnly)
+    : ContactMonitor(root, &atoms), internalOnly_(internalOnly)
+{
+}
+
+HBondMonitor::~HBondMonitor() = default;
+
+void HBondMonitor::GetContacts(std::vector<AtomContact>& out) const
+{
+    out.clear();
+    ContactCache& cache = const_cast<ContactCache&>(Atoms(true));
+    if (!cache.exclusionsBuilt) BuildExclusions(cache);
+    if (cache.rolesGeneration != Bondable::GetChemistryGeneration() || cache.roles.size() != cache.atoms.size())
+        BuildRoles(cache);
+    const size_t n = cache.atoms.size();
+    // A hydrogen counts as in the set with its donor.
+    auto inSet = [&](size_t i) {
+        const int32_t donor = cache.donorOfHydrogen[i];
+        return cache.inSet[i] || (donor >= 0 && cache.inSet[size_t(donor)]);
+    };
+    enum : uint8_t { KindHydrogen = 1, KindHeavyDonor = 2, KindAcceptor = 4 };
+    std::vector<uint32_t> index;
+    std::vector<uint8_t> kinds;
+    std::vector<Point3d> points;
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t kind = 0;
+        if (cache.donorOfHydrogen[i] >= 0) kind |= KindHydrogen;
+        if ((cache.roles[i] & HBondDonor) && (cache.roles[i] & HBondImplicitH)) kind |= KindHeavyDonor;
+        if (cache.roles[i] & HBondAcceptor) kind |= KindAcceptor;
+        if (!kind || (internalOnly_ && !wholeTree_ && !inSet(i))) continue;
+        index.push_back(uint32_t(i));
+        kinds.push_back(kind);
+        points.push_back(cache.atoms[i]->GetXYZ());
+    }
+    if (points.size() < 2) return;
+    const Geometry::CellList cells(points, MaxDonorAcceptor);
+    std::vector<Hit> found;
+    // The donor side x (a hydrogen or a heavy donor) with the acceptor y.
+    auto consider = [&](size_t p, size_t q, double d2) {
+        if (!(kinds[q] & KindAcceptor)) return;
+        const uint32_t x = index[p], y = index[q];
+        uint32_t donor;
+        const Atom* hydrogen = nullptr;
+        if ((kinds[p] & KindHydrogen) && d2 <= Squared(MaxHydrogenAcceptor)) {
+            donor = uint32_t(cache.donorOfHydrogen[x]);
+            if (donor == y) return;
+            hydrogen = cache.atoms[x];
+            const double angle = AngleMonitor::Angle(cache.atoms[donor]->GetXYZ(), points[p], points[q]);
+            if (!(angle >= MinDonorHydrogenAcceptorAngle)) return;
+        } else if ((kinds[p] & KindHeavyDonor) && x != y) {
+            donor = x;
+            if (cache.IsExcluded(donor, y)) return;
+        } else {
+            return;
+        }
+        if (!wholeTree_) {
+            const bool a = inSet(x), b = inSet(y);
+            if (internalOnly_ ? !(a && b) : (!(a || b) || (a && b && !displayInternal_))) return;
+        }
+        if (intermolecularOnly_ && cache.group[donor] == cache.group[y]) return;
+        found.push_back(MakeHit(donor, y, std::sqrt(d2), hydrogen ? int32_t(x) : -1));
+    };
+    cells.ForEachPairWithin(MaxDonorAcceptor, [&](size_t p, size_t q, double d2) {
+        consider(p, q, d2);
+        consider(q, p, d2);
+    });
+    Emit(found, cache, out);
+}
+
+// --- NeighborMonitor
+
+NeighborMonitor::NeighborMonitor(TreeNode* root, const BaseCollection& atoms) : ContactMonitor(root, &atoms) {}
+
+NeighborMonitor::~NeighborMonitor() = default;
+
+void NeighborMonitor::GetContacts(std::vector<AtomContact>& out) const
+{
+    out.clear();
+    const ContactCache& cache = Atoms(true);
+    std::vector<uint32_t> setIndex;
+    std::vector<Point3d> setPoints;
+    for (size_t i = 0; i < cache.atoms.size(); ++i)
+        if (cache.inSet[i] && !wholeTree_) {
+            setIndex.push_back(uint32_t(i));
+            setPoints.push_back(cache.atoms[i]->GetXYZ());
+        }
+    const double cutoff = std::isfinite(cutoff_) ? cutoff_ : -1.0;
+    if (setPoints.empty() || !(cutoff >= 0)) return;
+    const Geometry::CellList cells(setPoints, std::max(cutoff, 0.1));
+    std::vector<Hit> found;
+    for (size_t j = 0; j < cache.atoms.size(); ++j) {
+        if (cache.inSet[j]) continue;
+        const Point3d p = cache.atoms[j]->GetXYZ();
+        cells.ForEachWithin(p, cutoff, [&](size_t s) {
+            const uint32_t i = setIndex[s];
+            if (intermolecularOnly_ && cache.group[i] == cache.group[j]) return true;
+            const Point3d& q = setPoints[s];
+            const double d = std::sqrt(Squared(p.x - q.x) + Squared(p.y - q.y) + Squared(p.z - q.z));
+            found.push_back(MakeHit(i, uint32_t(j), d));
+            return true;
+        });
+    }
+    Emit(found, cache, out);
+}
+
+void NeighborMonitor::GetNeighbors(std::vector<Atom*>& out) const
+{
+    std::vector<AtomContact> contacts;
+    GetContacts(contacts);
+    const ContactCache& cache = Atoms(true);
+    const uint32_t walk = MarkIndices(cache);
+    std::vector<uint8_t> seen(cache.atoms.size(), 0);
+    for (const AtomContact& c : contacts)
+        if (const int idx = c.second->GetWalkIndex(walk); idx >= 0 && size_t(idx) < seen.size()) seen[size_t(idx)] = 1;
+    out.clear();
+    for (size_t i = 0; i < seen.size(); ++i)
+        if (seen[i]) out.push_back(cache.atoms[i]);
+}
+
+// --- CAlphaMonitor
+
+CAlphaMonitor::CAlphaMonitor(TreeNode* root) : ContactMonitor(root, nullptr) {}
+
+CAlphaMonitor::CAlphaMonitor(TreeNode* root, const BaseCollection& atoms, bool withSurroundings)
+    : ContactMonitor(root, &atoms), withSurroundings_(withSurroundings)
+{
+}
+
+CAlphaMonitor::~CAlphaMonitor() = default;
+
+void CAlphaMonitor::GetContacts(std::vector<AtomContact>& out) const
+{
+    out.clear();
+    const ContactCache& cache = Atoms(withSurroundings_);
+    const bool bothInSet = !wholeTree_ && !withSurroundings_;
+    std::vector<uint32_t> index;
+    std::vector<Point3d> points;
+    for (size_t i = 0; i < cache.atoms.size(); ++i) {
+        const Atom* atom = cache.atoms[i];
+        const auto* residue = ModelCast<AminoAcid>(atom->GetParent());
+        if (!residue || residue->GetCAlpha() != atom || (bothInSet && !cache.inSet[i])) continue;
+        index.push_back(uint32_t(i));
+        points.push_back(atom->GetXYZ());
+    }
+    const double cutoff = std::isfinite(cutoff_) ? cutoff_ : -1.0;
+    if (points.size() < 2 || !(cutoff > 0)) return;
+    const Geometry::CellList cells(points, cutoff);
+    std::vector<Hit> found;
+    cells.ForEachPairWithin(cutoff, [&](size_t p, size_t q, double d2) {
+        const uint32_t i = index[p], j = index[q];
+        if (!cache.inSet[i] && !cache.inSet[j]) return;
+        if (cache.molecule[i] == cache.molecule[j]) return;
+        found.push_back(MakeHit(i, j, std::sqrt(d2)));
+    });
+    Emit(found, cache, out);
+}
+
+} // namespace Veltrane

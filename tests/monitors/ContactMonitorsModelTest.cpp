@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "fixtures/Fixtures.h"
+#include "platform/chemistry_services/MoleculePerception.h"
+#include "platform/import_export/MoleculeIO.h"
+#include "platform/model/annotation/ContactMonitors.h"
+#include "platform/model/core/Iterators.h"
+#include "platform/model/molecules/Molecule.h"
+
+using namespace Veltrane;
+using Geometry::Point3d;
+
+namespace {
+
+using PairSet = std::set<std::tuple<const Atom*, const Atom*, const Atom*>>;
+
+double Distance(const Atom* a, const Atom* b) { return DistanceMonitor::Distance(a->GetXYZ(), b->GetXYZ()); }
+
+bool BondedOrOneThree(const Atom* a, const Atom* b)
+{
+    for (const Bond* bond : a->GetBonds()) {
+        const Bondable* k = bond->GetOther(a);
+        if (k == b) return true;
+        for (const Bond* second : k->GetBonds())
+            if (second->GetOther(k) == b) return true;
+    }
+    return false;
+}
+
+PairSet Found(const ContactMonitor& monitor)
+{
+    std::vector<AtomContact> contacts;
+    monitor.GetContacts(contacts);
+    PairSet set;
+    for (const AtomContact& c : contacts) set.emplace(c.first, c.second, c.hydrogen);
+    EXPECT_EQ(set.size(), contacts.size()) << "a contact was reported twice";
+    return set;
+}
+
+// Every pair of atoms tested directly against the bump rule.
+PairSet BruteForceBumps(const std::vector<Atom*>& atoms, double fraction)
+{
+    PairSet set;
+    for (size_t i = 0; i < atoms.size(); ++i)
+        for (size_t j = i + 1; j < atoms.size(); ++j) {
+            const double limit = fraction * (atoms[i]->GetElement()->GetVDWRadius() + atoms[j]->GetElement()->GetVDWRadius());
+            if (Distance(atoms[i], atoms[j]) < limit && !BondedOrOneThree(atoms[i], atoms[j]))
+                set.emplace(atoms[i], atoms[j], nullptr);
+        }
+    return set;
+}
+
+// Every donor side against every acceptor, with the roles RDKit perceives.
+PairSet BruteForceHBonds(const Molecule* molecule)
+{
+    std::vector<std::pair<Atom*, uint8_t>> roles;
+    MoleculePerception::PerceiveHBondRoles(molecule, roles);
+    std::map<const Atom*, uint8_t> role;
+    for (const auto& [atom, bits] : roles) role[atom] = bits;
+    PairSet set;
+    for (const auto& [x, xBits] : roles) {
+        for (const auto& [acceptor, aBits] : roles) {
+            if (!(aBits & HBondAcceptor) || x == acceptor) continue;
+            if (x->IsHydrogen() && x->GetNumBonds() == 1) {
+                const auto* donor = static_cast<const Atom*>(x->GetAttached(0));
+                if (!(role[donor] & HBondDonor) || donor == acceptor) continue;
+                if (Distance(x, acceptor) <= 2.5 &&
+                    AngleMonitor::Angle(donor->GetXYZ(), x->GetXYZ(), acceptor->GetXYZ()) >= 120.0)
+                    set.emplace(donor, acceptor, x);
+            } else if ((xBits & HBondDonor) && (xBits & HBondImplicitH)) {
+                if (Distance(x, acceptor) <= 3.5 && !BondedOrOneThree(x, acceptor)) set.emplace(x, acceptor, nullptr);
+            }
+        }
+    }
+    return set;
+}
+
+struct Ubiquitin : ::testing::Test {
+    ChemDoc doc;
+    TreeRoot* root = doc.GetTreeRoot();
+    Molecule* protein = nullptr;
+    void SetUp() override
+    {
+        MoleculeIO reader;
+        ASSERT_TRUE(reader.ImportFile(&doc, Fixtures::DataPath("1ubq.pdb").c_str(), nullptr)) << reader.GetErrorMessage();
+        protein = static_cast<Molecule*>(DescendentIterator(root, Molecule::classType).GetNext());
+    }
+};
+
+TEST_F(Ubiquitin, GridBumpsEqualTheBruteForceSet)
+{
+    auto* monitor = new BumpMonitor(root);
+    const PairSet grid = Found(*monitor);
+    EXPECT_EQ(grid, BruteForceBumps(Fixtures::AtomsOf(root), 0.8));
+    EXPECT_FALSE(grid.empty());
+    // A tighter fraction finds a subset.
+    monitor->SetBumpFraction(0.6);
+    const PairSet tight = Found(*monitor);
+    EXPECT_EQ(tight, BruteForceBumps(Fixtures::AtomsOf(root), 0.6));
+    EXPECT_LT(tight.size(), grid.size());
+}
+
+TEST_F(Ubiquitin, GridHydrogenBondsEqualTheBruteForceSetWithAndWithoutHydrogens)
+{
+    // Without hydrogens: heavy-atom donors (N-H, O-H by valence) within 3.5 A of acceptors.
+    auto* heavy = new HBondMonitor(root);
+    const PairSet withoutH = Found(*heavy);
+    EXPECT_EQ(withoutH, BruteForceHBonds(protein));
+    // Ubiquitin's sheet and helix give dozens of backbone N...O bonds.
+    EXPECT_GT(withoutH.size(), 40u);
+
+    // With hydrogens: D-H...A by distance and angle.
+    for (Atom* atom : Fixtures::AtomsOf(protein))
+        if (!atom->IsHydrogen()) static_cast<Atom3d*>(atom)->UpdateHydrogens(Atom::AllHydrogens);
+    const PairSet withH = Found(*heavy);
+    EXPECT_EQ(withH, BruteForceHBonds(protein));
+    EXPECT_GT(withH.size(), 15u);
+    for (const auto& [donor, acceptor, hydrogen] : withH) ASSERT_NE(hydrogen, nullptr);
+}
+
+TEST_F(Ubiquitin, RolesFollowRDKitsFeatureDefinitions)
+{
+    std::vector<std::pair<Atom*, uint8_t>> roles;
+    MoleculePerception::PerceiveHBondRoles(protein, roles);
+    std::map<CString, std::set<uint8_t>> byName;
+    for (const auto& [atom, bits] : roles)
+        if (atom->GetParent()->GetLabel().Left(3) == "ALA") byName[atom->GetLabel()].insert(bits & 3);
+    EXPECT_EQ(byName["N"], std::set<uint8_t>{HBondDonor});      // backbone amide N-H
+    EXPECT_EQ(byName["O"], std::set<uint8_t>{HBondAcceptor});   // carbonyl
+    EXPECT_EQ(byName["CB"], std::set<uint8_t>{HBondNone});
+}
+
+struct TwoWaters : ::testing::Test {
+    ChemDoc doc;
+    TreeRoot* root = doc.GetTreeRoot();
+    Molecule* first = Fixtures::AddWater(doc);
+    Molecule* second = Fixtures::AddWater(doc, Point3d(2.0, 0.0, 0.0));
+    Atom* o1 = Fixtures::FindAtom(first, "O");
+    Atom* o2 = Fixtures::FindAtom(second, "O");
+};
+
+// Two waters 2 A apart bump; only pairs across the molecules are found, never bonded ones.
+TEST_F(TwoWaters, BumpsOverSetsAndAcrossMolecules)
+{
+    auto* all = new BumpMonitor(root);
+    all->ShowIntermolecularBumpsOnly(true);
+    std::vector<AtomContact> contacts;
+    all->GetContacts(contacts);
+    ASSERT_FALSE(contacts.empty());
+    for (const AtomContact& c : contacts) EXPECT_NE(c.first->GetParent(), c.second->GetParent());
+    const PairSet everything = Found(*all);
+
+    OrdCollection one;
+    one.Add(o1);
+    auto* withSurroundings = new BumpMonitor(root, one, true);
+    auto* alone = new BumpMonitor(root, one, false);
+    for (const auto& [a, b, h] : Found(*withSurroundings)) EXPECT_TRUE(a == o1 || b == o1);
+    EXPECT_TRUE(Found(*withSurroundings).count({o1, o2, nullptr}));
+    EXPECT_TRUE(Found(*alone).empty());   // a single atom has no pair among the set
+    EXPECT_EQ(BruteForceBumps(Fixtures::AtomsOf(root), 0.8), everything);
+}
+
+// Bad input: coordinates that are not numbers never make contacts, deleted items are dropped.
+TEST_F(TwoWaters, NaNCoordinatesAndDeletedItemsAreSafe)
+{
+    OrdCollection pair;
+    pair.Add(o1);
+    pair.Add(o2);
+    auto* monitor = new BumpMonitor(root, pair, false);
+    EXPECT_EQ(Found(*monitor), (PairSet{{o1, o2, nullptr}}));
+    o2->SetXYZ(Point3d(std::numeric_limits<double>::quiet_NaN(), 0, 0));
+    EXPECT_TRUE(Found(*monitor).empty());
+    OrdCollection gone;
+    gone.Add(second);
+    gone.DeleteObjects();
+    EXPECT_EQ(monitor->GetItem(1), nullptr);
+    EXPECT_TRUE(Found(*monitor).empty());
+    auto* whole = new HBondMonitor(root);
+    EXPECT_NO_FATAL_FAILURE(Found(*whole));
+}
+
+TEST_F(TwoWaters, NeighboursAreTheAtomsNearTheSet)
+{
+    OrdCollection one;
+    one.Add(o1);
+    auto* monitor = new NeighborMonitor(root, one);
+    std::vector<Atom*> near;
+    monitor->GetNeighbors(near);
+    std::vector<Atom*> expected;
+    for (Atom* atom : Fixtures::AtomsOf(root))
+        if (atom != o1 && Distance(atom, o1) <= 4.0) expected.push_back(atom);
+    EXPECT_EQ(near, expected);
+    monitor->SetIntermolecularOnly(true);
+    monitor->GetNeighbors(near);
+    for (Atom* atom : near) EXPECT_EQ(atom->GetParent(), second);
+    EXPECT_EQ(near.size(), 3u);
+}
+
+TEST(CAlphaContacts, PairCAlphaAtomsOfDifferentMolecules)
+{
+    ChemDoc doc;
+    Molecule* a = Fixtures::AddTripeptide(doc);
+    Molecule* b = Fixtures::AddTripeptide(doc, Point3d(0, 5, 0));
+    Fixtures::AddTripeptide(doc, Point3d(0, 40, 0));
+    auto* monitor = new CAlphaMonitor(doc.GetTreeRoot());
+    std::vector<AtomContact> contacts;
+    monitor->GetContacts(contacts);
+    ASSERT_FALSE(contacts.empty());
+    for (const AtomContact& c : contacts) {
+        EXPECT_EQ(c.first->GetLabel(), "CA");
+        EXPECT_EQ(c.second->GetLabel(), "CA");
+        EXPECT_TRUE((c.first->HasAncestor(a) && c.second->HasAncestor(b)) ||
+                    (c.first->HasAncestor(b) && c.second->HasAncestor(a)));
+        EXPECT_LE(c.distance, 8.0);
+    }
+}
+
+} // namespace
