@@ -16,6 +16,7 @@ packages=(
   clang
   libclang-rt-14-dev
   freesasa
+  python3-rdkit
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -174,7 +174,8 @@ void WriteAromaticity(const MoleculeConversion& conversion, const std::vector<RD
     }
     for (unsigned i = 0; i < conversion.GetNumBonds(); ++i) {
         Bond* bond = conversion.GetBond(i);
-        if (!InScope(bond, scope)) continue;
+        // A bond counts when it lies in the scope or both its atoms do.
+        if (!InScope(bond, scope) && !(InScope(bond->GetAtom(0), scope) && InScope(bond->GetAtom(1), scope))) continue;
         const bool aromatic = mol.getBondWithIdx(i)->getIsAromatic();
         bond->SetAromatic(aromatic);
         if (aromatic && bond->GetBondType() != Bond::Aromatic)

@@ -28,7 +28,8 @@ public:
     void SetApplyPerception(bool on) { applyPerception_ = on; }
     void SetFindSmallestSetOfRings(bool on) { smallestSetOfRings_ = on; }
     void SetApplyAromaticity(bool on) { applyAromaticity_ = on; }
-    // Objects whose aromaticity is written: members and everything under them.
+    // Objects whose aromaticity is written: members and everything under them, and the bonds
+    // between two such atoms.
     void SetAromaticityScope(const OrdCollection& scope) { scope_ = scope; }
 
     // False when there is nothing to perceive, or when aromaticity was asked for and the bond

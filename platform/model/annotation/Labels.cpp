@@ -50,6 +50,10 @@ CString AnnotationProperty::GetPropertyText(const Object* object, const CString&
             text.Format("%+ld/%ld", q.GetNumerator(), q.GetDenominator());
         return text;
     }
+    if (const Atom* atom = ModelCast<Atom>(object); atom && propertyName == Atom::GetOxidationStatePropertyName()) {
+        text.Format("%+d", atom->GetOxidationState());
+        return text;
+    }
     if (object) object->GetProperty(propertyName, text);
     return text;
 }

@@ -67,7 +67,8 @@ public:
 };
 
 // A label under an object that shows one of its properties; the label text is the value.
-// For an atom's formal charge the text is the signed charge ("+1", "-2", "+1/2"), empty for 0.
+// For an atom's formal charge the text is the signed charge ("+1", "-2", "+1/2"), empty for 0;
+// for its oxidation state the signed state ("+2", "+0").
 class AnnotationProperty : public Annotation {
     VELTRANE_MODEL_CLASS(AnnotationProperty)
 public:

@@ -129,6 +129,9 @@ public:
     // Whether edits regenerate the hydrogens of the atoms they touch (automatic hydrogens).
     bool GetUpdateHydrogens() const { return options_.updateHydrogens; }
     void SetUpdateHydrogens(bool on) { options_.updateHydrogens = on; }
+    // Whether the user asked for hydrogens to be hidden (the hydrogens command keeps it).
+    bool GetHideHydrogens() const { return hideHydrogens_; }
+    void SetHideHydrogens(bool on) { hideHydrogens_ = on; }
 
     // ---- Data table (platform/model/table/PageLayout.h) ----
     // The page of that name; with `create` a new one is made when there is none (then never null).
@@ -166,6 +169,7 @@ private:
     std::map<CString, Common::AnyType> dynamicProperties_;
     std::vector<CommandStep> history_;
     int applyDepth_ = 0;
+    bool hideHydrogens_ = false;
     static inline bool convertConformations_ = false;
 };
 

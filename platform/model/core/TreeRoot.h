@@ -53,6 +53,8 @@ public:
     bool CheckAnyExist(int min, int max, int behaviour = 0) const;
     bool CheckAnySelected(int min, int max, int behaviour = 0) const;
     bool CheckAnyApplicable(int min, int max, int behaviour = 0) const;
+    // Whether a hydrogen atom exists (behaviour 0: outside hidden molecules); AtomChemistry.cpp.
+    bool CheckHydrogenExists(int behaviour = 0) const;
 
     int GetObjectCount(uint16_t type, int behaviour = 0) const;
     int GetSelectionCount(uint16_t type, int behaviour = 0) const;

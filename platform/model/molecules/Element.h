@@ -25,6 +25,9 @@ public:
     // Metals: the alkali and alkaline-earth metals, the transition metals, lanthanides and
     // actinides, and Al, Ga, In, Sn, Tl, Pb, Bi and Po. Metalloids are no metals.
     static bool IsMetal(int elementType);
+    // Whether an element takes an oxidation state: -4 to +8 for element 0 (any element) and for
+    // the elements of the table, nothing outside it (AtomChemistry.cpp).
+    static bool IsValidOxidationState(int elementType, int state);
     // Whether atoms of the element are given hydrogens to fill their valence (the organic
     // elements: H, B, C, N, O, F, Si, P, S, Cl, Ge, As, Se, Br, Te, I).
     static bool HasImplicitHydrogens(int elementType);

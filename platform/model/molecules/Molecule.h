@@ -142,7 +142,8 @@ public:
     void SetPartialCharge(double q) { partialCharge_ = q; }
     // Hybridization types are the numbers 0 (unknown) to 12; 12 has the model work the
     // hybridization out again.
-    enum HybridizationType { HybridizationUnknown = 0, HybridizationPerceive = 12 };
+    enum HybridizationType { HybridizationUnknown = 0, HybridizationSp = 1, HybridizationSp2 = 2, HybridizationSp3 = 3,
+                             HybridizationSp3d = 4, HybridizationSp3d2 = 5, HybridizationPerceive = 12 };
     static constexpr int MaxHybridizationType = HybridizationPerceive;
     int GetHybridization() const { return hybridization_; }
     void SetHybridization(int h) { hybridization_ = h; }
@@ -173,6 +174,39 @@ public:
     void GetHydrogens(BaseCollection& out) const;
     // A hydrogen atom with exactly one bond.
     bool IsTerminalHydrogen() const;
+    // The hydrogens the atom lacks for the valence its element, charge and bonds call for.
+    int GetNumImplicitHydrogens() const;
+
+    // ---- Chemistry (platform/chemistry_services/AtomChemistry.cpp) ----
+    // Bond categories of GetNumBonds: every bond, or the covalent ones (coordinate bonds left out).
+    enum BondCategory { AllBonds = 0, CovalentBonds = 6 };
+    using Bondable::GetNumBonds;
+    int GetNumBonds(int category) const;
+    // The formal oxidation state the user gave the atom (0 until set), and the name of the
+    // property its annotation shows.
+    int GetOxidationState() const { return oxidationState_; }
+    void SetOxidationState(int state) { oxidationState_ = int8_t(state); }
+    static CString GetOxidationStatePropertyName() { return "Oxidation State"; }
+    // The number of neighbours a hybridization holds (sp 2, sp2 3, sp3 4, sp3d 5, sp3d2 6;
+    // 8 for unknown and perceive, which set no limit).
+    static int GetCoordinationNumber(int hybridization);
+    // "sp", "sp2", "sp3", "sp3d", "sp3d2", "unknown", "perceive" (any case, blanks around
+    // allowed) or a number 0 to 12; -1 for anything else.
+    static int HybridizationFromString(const CString& text);
+    // Bonds from 3D coordinates among the atoms below a residue or molecule (BondPerception.cpp).
+    static void ConstructBonds(Object* residueOrMolecule);
+    // Stereo descriptors: 1 no stereocentre, 2 R, 3 S, 4 r, 5 s (CIP rules from the 3D
+    // geometry); 6 and 7 are the extended marks "either" and "unknown" a user may set.
+    enum Chirality { ChiralityUnknown = 0, NotChiral = 1, ChiralityR = 2, ChiralityS = 3, ChiralityPseudoR = 4,
+                     ChiralityPseudoS = 5, ChiralityEither = 6, ChiralityQuery = 7 };
+    // The atom's CIP descriptor, perceived from its fragment's geometry when `perceive` is true,
+    // else the last one perceived (FragmentTools.cpp).
+    int GetChirality(bool perceive = true) const;
+    int GetChiralityExt() const { return chiralityExt_; }
+    void SetChiralityExt(int chirality) { chiralityExt_ = int8_t(chirality); }
+    // The stereo parity a query atom asks for: 0 any, 1 odd, 2 even, 3 either.
+    int GetQueryStereoParity() const { return queryStereoParity_; }
+    void SetQueryStereoParity(int parity) { queryStereoParity_ = int8_t(parity); }
 
     // ---- Fusing (StructureEditing.cpp) ----
     // Absorbs `absorbed` into this atom: its terminal hydrogens are deleted, its other bonds
@@ -200,6 +234,10 @@ private:
     uint8_t donatedLonePairs_ = 0;
     uint8_t atomicNumber_;
     int8_t hybridization_ = 0;
+    int8_t oxidationState_ = 0;
+    int8_t chiralityExt_ = 0;
+    int8_t queryStereoParity_ = 0;
+    mutable int8_t chirality_ = 0;
 };
 
 class Atom3d : public Atom {
@@ -403,6 +441,9 @@ class Chain : public TreeNode {
     VELTRANE_MODEL_CLASS(Chain)
 public:
     explicit Chain(TreeNode* parent = nullptr) : TreeNode(parent) {}
+    // Gives the hydrogens of the chain's residues their standard names (HydrogenNames.cpp):
+    // the PDB names in amino-acid chains, the heavy atom's name with H in front elsewhere.
+    virtual void NameHydrogens();
 
     // ---- Drawing settings (import) ----
     // The tessellation quality of every chain of the process (0 draft, 1 normal, 2 fine), kept
@@ -432,6 +473,7 @@ public:
         StylePerResidue = 8,
     };
     explicit AminoAcidChain(TreeNode* parent = nullptr) : Chain(parent) {}
+    void NameHydrogens() override;
 
     int GetDisplayStyle() const override;
     // The chain's style; with `propagate` every amino acid of the chain takes it too.

@@ -501,6 +501,12 @@ bool Atom::IsTerminalHydrogen() const { return IsHydrogen() && GetNumBonds() == 
 
 int Atom::GetNumHydrogens() const { return int(TerminalHydrogens(this).size()); }
 
+int Atom::GetNumImplicitHydrogens() const
+{
+    if (IsHydrogen()) return 0;
+    return std::max(0, HydrogensNeeded(*this) - GetNumHydrogens());
+}
+
 void Atom::GetHydrogens(BaseCollection& out) const
 {
     for (Atom3d* h : TerminalHydrogens(this)) out.Add(h);

@@ -1,0 +1,50 @@
+#include "platform/chemistry_services/detail/ChemistryBaselines.h"
+
+#include <cmath>
+#include <exception>
+#include <memory>
+
+#include <ForceField/ForceField.h>
+#include <GraphMol/Conformer.h>
+#include <GraphMol/ForceFieldHelpers/MMFF/AtomTyper.h>
+#include <GraphMol/ForceFieldHelpers/MMFF/Builder.h>
+#include <GraphMol/MolOps.h>
+
+#include "platform/chemistry_services/detail/RDKitAdapter.h"
+#include "platform/model/molecules/Molecule.h"
+
+namespace Veltrane {
+
+int ConvertWithToolkitOnly(Object* subtree)
+{
+    RDKitAdapter::MoleculeConversion conversion = RDKitAdapter::MoleculeConversion::FromSubtree(subtree);
+    const RDKit::RWMol& mol = conversion.GetMolecule();
+    for (unsigned i = 0; i < conversion.GetNumBonds(); ++i)
+        conversion.GetBond(i)->SetBondType(RDKitAdapter::FromRDKitBondType(mol.getBondWithIdx(i)->getBondType()));
+    return int(conversion.GetNumBonds());
+}
+
+double MinimizeWithToolkitOnly(Object* subtree, int iterations)
+{
+    RDKitAdapter::MoleculeConversion conversion = RDKitAdapter::MoleculeConversion::FromSubtree(subtree);
+    RDKit::RWMol& mol = conversion.GetMolecule();
+    auto* conformer = new RDKit::Conformer(mol.getNumAtoms());
+    for (unsigned i = 0; i < conversion.GetNumAtoms(); ++i) {
+        const Geometry::Point3d p = conversion.GetAtom(i)->GetXYZ();
+        conformer->setAtomPos(i, RDGeom::Point3D(p.x, p.y, p.z));
+    }
+    mol.addConformer(conformer, true);
+    try {
+        RDKit::MolOps::sanitizeMol(mol);
+        RDKit::MMFF::MMFFMolProperties properties(mol);
+        if (!properties.isValid()) return NAN;
+        std::unique_ptr<ForceFields::ForceField> field(RDKit::MMFF::constructForceField(mol, &properties, 100.0, -1, false));
+        field->initialize();
+        field->minimize(unsigned(iterations), 1e-4, 1e-6);
+        return field->calcEnergy();
+    } catch (const std::exception&) {
+        return NAN;
+    }
+}
+
+} // namespace Veltrane
