@@ -18,6 +18,7 @@
 #include "platform/geometry/CellList.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/molecules/Molecule.h"
+#include "platform/model/molecules/ResidueTemplates.h"
 
 namespace Veltrane {
 
@@ -106,37 +107,6 @@ std::array<const TreeNode*, 2> NeighbourResidues(const TreeNode* residue)
 
 // ---------------------------------------------------------------- templates
 
-struct TemplateBond {
-    const char* residues;   // blank-separated residue names
-    const char* first;
-    const char* second;
-};
-
-const TemplateBond kTemplateDoubles[] = {
-    {"ACE ALA ARG ASN ASP CYS GLN GLU GLY HIS ILE LEU LYS MET PHE PRO SER THR TRP TYR VAL", "C", "O"},
-    {"ARG", "CZ", "NH2"},
-    {"ASN ASP", "CG", "OD1"},
-    {"GLN GLU", "CD", "OE1"},
-    {"HIS", "CG", "CD2"},
-    {"HIS", "ND1", "CE1"},
-    {"PHE TYR TRP", "CG", "CD1"},
-    {"PHE TYR", "CD2", "CE2"},
-    {"PHE TYR", "CE1", "CZ"},
-    {"TRP", "CD2", "CE2"},
-    {"TRP", "CE3", "CZ3"},
-    {"TRP", "CZ2", "CH2"},
-    {"A DA", "N1", "C6"},
-    {"A DA G DG", "C2", "N3"},
-    {"A DA G DG", "C4", "C5"},
-    {"A DA G DG", "N7", "C8"},
-    {"G DG", "C6", "O6"},
-    {"C DC T DT U DU", "C2", "O2"},
-    {"C DC", "N3", "C4"},
-    {"C DC T DT U DU", "C5", "C6"},
-    {"T DT U DU", "C4", "O4"},
-    {"A DA G DG C DC T DT U DU", "P", "OP1"},
-};
-
 struct TemplateCharge {
     const char* residues;
     const char* atom;
@@ -155,20 +125,9 @@ const TemplateCharge kTemplateCharges[] = {
 constexpr std::string_view kAminoAcidNames =
     "ALA ARG ASN ASP CYS GLN GLU GLY HIS ILE LEU LYS MET PHE PRO SER THR TRP TYR VAL";
 
-bool ListHas(std::string_view all, std::string_view word)
-{
-    for (size_t at = 0; at < all.size();) {
-        size_t end = all.find(' ', at);
-        if (end == std::string_view::npos) end = all.size();
-        if (all.substr(at, end - at) == word) return true;
-        at = end + 1;
-    }
-    return false;
-}
-
 bool IsTemplateResidue(std::string_view name)
 {
-    return ListHas(kAminoAcidNames, name) || ListHas("ACE A C G U DA DC DG DT DU", name);
+    return ResidueListHas(kAminoAcidNames, name) || ResidueListHas("ACE A C G U DA DC DG DT DU", name);
 }
 
 // ---------------------------------------------------------------- the working state
@@ -231,8 +190,8 @@ void ApplyTemplate(const TreeNode* residue, const std::vector<Atom*>& atoms, uin
     Atom* nd1 = his ? find("ND1") : nullptr;
     Atom* ne2 = his ? find("NE2") : nullptr;
     const bool nd1H = nd1 && HydrogenCount(nd1) > 0, ne2H = ne2 && HydrogenCount(ne2) > 0;
-    for (const TemplateBond& t : kTemplateDoubles) {
-        if (!ListHas(t.residues, name)) continue;
+    for (const ResidueDoubleBond& t : TemplateDoubleBonds()) {
+        if (!ResidueListHas(t.residues, name)) continue;
         if (his && std::string_view(t.first) == "ND1" && nd1H && !ne2H) {
             setDouble(find("CE1"), ne2);   // the tautomer with the hydrogen on ND1
             continue;
@@ -241,13 +200,13 @@ void ApplyTemplate(const TreeNode* residue, const std::vector<Atom*>& atoms, uin
     }
     if (his && nd1H && ne2H) proposal.charges.emplace_back(nd1, 1);
     for (const TemplateCharge& c : kTemplateCharges) {
-        if (!ListHas(c.residues, name)) continue;
+        if (!ResidueListHas(c.residues, name)) continue;
         Atom* a = find(c.atom);
         if (!a) continue;
         const int h = HydrogenCount(a);
         if (h == 0 || h == c.hydrogensWhenCharged) proposal.charges.emplace_back(a, c.charge);
     }
-    if (!ListHas(kAminoAcidNames, name)) return;
+    if (!ResidueListHas(kAminoAcidNames, name)) return;
     if (Atom* oxt = find("OXT"); oxt && HydrogenCount(oxt) == 0) proposal.charges.emplace_back(oxt, -1);
     // The N-terminal amine: a backbone N that links to no other residue.
     if (Atom* n = find("N")) {

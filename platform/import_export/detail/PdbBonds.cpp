@@ -8,6 +8,7 @@
 #include "platform/geometry/CellList.h"
 #include "platform/model/molecules/Element.h"
 #include "platform/model/molecules/Molecule.h"
+#include "platform/model/molecules/ResidueTemplates.h"
 
 namespace Veltrane::ImportExport {
 
@@ -30,60 +31,16 @@ uint64_t PairKey(uint32_t a, uint32_t b)
     return uint64_t(a) << 32 | b;
 }
 
-// The double bonds of the standard residues' Kekule structures, by residue and atom names.
-struct DoubleBond {
-    const char* residues;   // blank-separated residue names
-    const char* first;
-    const char* second;
-};
-
-const DoubleBond kDoubleBonds[] = {
-    {"ACE ALA ARG ASN ASP CYS GLN GLU GLY HIS ILE LEU LYS MET PHE PRO SER THR TRP TYR VAL", "C", "O"},
-    {"ARG", "CZ", "NH2"},
-    {"ASN ASP", "CG", "OD1"},
-    {"GLN GLU", "CD", "OE1"},
-    {"HIS", "CG", "CD2"},
-    {"HIS", "ND1", "CE1"},
-    {"PHE TYR TRP", "CG", "CD1"},
-    {"PHE TYR", "CD2", "CE2"},
-    {"PHE TYR", "CE1", "CZ"},
-    {"TRP", "CD2", "CE2"},
-    {"TRP", "CE3", "CZ3"},
-    {"TRP", "CZ2", "CH2"},
-    {"A DA", "N1", "C6"},
-    {"A DA G DG", "C2", "N3"},
-    {"A DA G DG", "C4", "C5"},
-    {"A DA G DG", "N7", "C8"},
-    {"G DG", "C6", "O6"},
-    {"C DC T DT U DU", "C2", "O2"},
-    {"C DC", "N3", "C4"},
-    {"C DC T DT U DU", "C5", "C6"},
-    {"T DT U DU", "C4", "O4"},
-    {"A DA G DG C DC T DT U DU", "P", "OP1"},
-};
-
-bool ListHas(const char* list, std::string_view word)
-{
-    const std::string_view all(list);
-    for (size_t at = 0; at < all.size();) {
-        size_t end = all.find(' ', at);
-        if (end == std::string_view::npos) end = all.size();
-        if (all.substr(at, end - at) == word) return true;
-        at = end + 1;
-    }
-    return false;
-}
-
-// For each residue, the double bonds of kDoubleBonds its name has (none for hetero groups):
+// For each residue, the template double bonds its name has (none for hetero groups):
 // entries [start[r], start[r + 1]) of `bonds`.
 struct ResidueDoubleBonds {
     std::vector<uint32_t> start;
-    std::vector<const DoubleBond*> bonds;
+    std::vector<const ResidueDoubleBond*> bonds;
 };
 
 ResidueDoubleBonds DoubleBondsOfResidues(const std::vector<PdbBondResidue>& residues)
 {
-    std::unordered_map<std::string, std::vector<const DoubleBond*>> byName;
+    std::unordered_map<std::string, std::vector<const ResidueDoubleBond*>> byName;
     ResidueDoubleBonds out;
     out.start.reserve(residues.size() + 1);
     for (const PdbBondResidue& residue : residues) {
@@ -91,9 +48,9 @@ ResidueDoubleBonds DoubleBondsOfResidues(const std::vector<PdbBondResidue>& resi
         if (residue.hetero) continue;
         auto it = byName.find(residue.name);
         if (it == byName.end()) {
-            std::vector<const DoubleBond*> list;
-            for (const DoubleBond& d : kDoubleBonds)
-                if (ListHas(d.residues, residue.name)) list.push_back(&d);
+            std::vector<const ResidueDoubleBond*> list;
+            for (const ResidueDoubleBond& d : TemplateDoubleBonds())
+                if (ResidueListHas(d.residues, residue.name)) list.push_back(&d);
             it = byName.emplace(residue.name, std::move(list)).first;
         }
         out.bonds.insert(out.bonds.end(), it->second.begin(), it->second.end());
@@ -188,7 +145,7 @@ std::vector<PdbBond> PerceivePdbBonds(const std::vector<PdbBondAtom>& atoms, con
         const uint32_t r = uint32_t(p.residue);
         bool isDouble = false;
         for (uint32_t d = table.start[r]; d < table.start[r + 1] && !isDouble; ++d) {
-            const DoubleBond& entry = *table.bonds[d];
+            const ResidueDoubleBond& entry = *table.bonds[d];
             isDouble = (p.name == entry.first && q.name == entry.second) || (p.name == entry.second && q.name == entry.first);
         }
         if (!isDouble) continue;
