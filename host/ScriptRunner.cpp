@@ -3,6 +3,7 @@
 #include <boost/make_shared.hpp>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -16,6 +17,8 @@
 #include "platform/model/core/TreeRoot.h"
 #include "platform/model/surfaces/SolidSurface.h"
 #include "platform/model/annotation/ContactMonitors.h"
+#include "platform/model/annotation/Monitors.h"
+#include "platform/model/core/NamedCollection.h"
 #include "platform/model/annotation/PropertyMonitors.h"
 #include "platform/model/annotation/Tethers.h"
 
@@ -90,6 +93,8 @@ std::string Real(double value)
 void PrintMonitorValues(std::ostream& out, const Veltrane::Object& object)
 {
     using namespace Veltrane;
+    if (const auto* geometry = ModelCast<GeometryMonitor>(&object)) out << " value=" << Real(geometry->GetValue());
+    if (const auto* group = ModelCast<NamedCollection>(&object)) out << " members=" << group->GetNumMembers();
     for (uint16_t type : {BumpMonitor::classType, HBondMonitor::classType, NeighborMonitor::classType,
                           CAlphaMonitor::classType})
         if (object.IsA(type)) out << " contacts=" << static_cast<const ContactMonitor&>(object).GetNumContacts();
@@ -520,6 +525,22 @@ void ScriptRunner::BindName(const std::string& text, std::ostream& out)
     out << "let " << name << " = " << object->GetCommonName() << " label=\"" << object->GetLabel() << "\"\n";
 }
 
+std::string ScriptRunner::OutputDirectory() const
+{
+    if (outputDir_.empty()) {
+        const char* given = std::getenv("VHOST_OUTDIR");
+        if (given && *given) {
+            outputDir_ = given;
+        } else {
+            const char* tmp = std::getenv("TMPDIR");
+            std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vhost.XXXXXX";
+            if (mkdtemp(pattern.data())) outputDir_ = pattern;
+            else outputDir_ = ".";
+        }
+    }
+    return outputDir_;
+}
+
 bool ScriptRunner::SubstituteNames(std::string& text, std::string& unknown) const
 {
     std::string result;
@@ -534,11 +555,14 @@ bool ScriptRunner::SubstituteNames(std::string& text, std::string& unknown) cons
         while (end < text.size() && IsNameCharacter(text[end])) ++end;
         const std::string name = text.substr(i + 1, end - i - 1);
         const auto found = names_.find(name);
-        if (found == names_.end()) {
+        if (found != names_.end()) {
+            result += HexId(found->second);
+        } else if (name == "OUTDIR") {
+            result += OutputDirectory();
+        } else {
             unknown = name;
             return false;
         }
-        result += HexId(found->second);
         i = end;
     }
     text = std::move(result);
