@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "framework/detail/CommandSupport.h"
@@ -10,6 +11,7 @@
 #include "platform/import_export/ClipboardMOL.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/Iterators.h"
+#include "platform/model/conformations/Conformation.h"
 #include "platform/model/core/TreeRoot.h"
 #include "platform/model/molecules/Molecule.h"
 #include "platform/model/molecules/SecondaryStructure.h"
@@ -96,6 +98,7 @@ bool CmdCopy::CleanupSelection(OrdCollection& objects, TreeNode* copiedRoot)
     if (!copiedRoot) return false;
     CollectTopSelected(objects, copiedRoot);
     if (objects.GetSize() == 0) return false;
+    std::vector<ConformationBase*> conformations;
     for (Object* object : OrdCollection(objects)) {
         auto* node = ModelCast<TreeNode>(object);
         const TreeNode* parent = node->GetParent();
@@ -130,9 +133,37 @@ bool CmdCopy::CleanupSelection(OrdCollection& objects, TreeNode* copiedRoot)
                     if (!n->IsSelected()) n->Select(false);
                     return true;
                 });
+        } else if (node->IsA(ClassTypes::Conformation)) {
+            conformations.push_back(static_cast<ConformationBase*>(node));
         }
-        // Conformations would be set aside and realised here; the model has no conformation
-        // objects of that kind (conformers live under their molecule and are copied with it).
+    }
+    // A selected conformation of an object with no selected atom becomes the object itself, at
+    // the conformation's coordinates.
+    std::unordered_map<const Object*, bool> atomSelected;
+    for (ConformationBase* conformation : conformations) {
+        Object* reference = conformation->GetReference();
+        if (!conformation->IsSelected() || !reference) continue;
+        auto known = atomSelected.find(reference);
+        if (known == atomSelected.end()) {
+            bool any = false;
+            if (const auto* top = ModelCast<TreeNode>(reference))
+                ForEachNodeBelow(top, [&](const TreeNode* n) {
+                    any = n->IsA(ClassTypes::Atom) && n->IsSelected();
+                    return !any;
+                });
+            known = atomSelected.emplace(reference, any).first;
+        }
+        if (known->second) continue;
+        auto* realized = ModelCast<TreeNode>(conformation->RealizeConformation());
+        if (!realized) continue;
+        realized->SetProperty("Original Conformation ID", long(conformation->GetID()), 2);
+        realized->Select(true);
+        ForEachNodeBelow(realized, [](TreeNode* n) {
+            n->SetHint(HintContent);
+            return true;
+        });
+        realized->SetVisible(true);
+        conformation->UnSelect(true);
     }
     CollectTopSelected(objects, copiedRoot);
     return objects.GetSize() != 0;

@@ -114,7 +114,17 @@ bool CmdInsertMoleculeData::Do(ChemDoc* doc)
     if (from) {
         // A snapshot: a child that cannot move stays behind and goes with the source.
         const std::vector<TreeNode*> children = from->GetChildren();
-        for (TreeNode* child : children) child->SetParent(root);
+        for (TreeNode* child : children) {
+            // Into an empty document (or not into one) the moved objects are not new to the host.
+            if (!importInto || wasEmpty) {
+                child->ClearHint(HintTreeStructure);
+                ForEachNodeBelow(child, [](TreeNode* n) {
+                    n->ClearHint(HintTreeStructure);
+                    return true;
+                });
+            }
+            child->SetParent(root);
+        }
     }
     updateHint_ = sourceHadChildren ? unsigned(HintContent) : 0u;
     RemoveDuplicatePointCursors(root);

@@ -10,6 +10,7 @@
 #include "platform/model/annotation/Labels.h"
 #include "platform/model/annotation/Monitors.h"
 #include "platform/model/annotation/Shapes.h"
+#include "platform/model/conformations/Conformation.h"
 #include "platform/model/core/NamedCollection.h"
 #include "platform/model/molecules/BindingSite.h"
 #include "platform/model/molecules/Molecule.h"
@@ -73,6 +74,11 @@ TreeNode* MakeNode(uint16_t type, TreeNode* parent)
     case ClassTypes::ShapeFeature: return new ShapeFeature(parent);
     case ClassTypes::PointObjectFeature: return new PointObjectFeature(parent);
     case ClassTypes::SphereObject: return new SphereObject(parent);
+    case ClassTypes::Conformation: {
+        // A conformation positions the atoms of the molecule it lies under.
+        auto* molecule = ModelCast<Molecule>(parent);
+        return molecule ? new Conformation(molecule, nullptr, 0) : nullptr;
+    }
     default: return nullptr;
     }
 }
@@ -91,7 +97,7 @@ bool IsKept(uint16_t type)
     case ClassTypes::ScreenAnnotation: case ClassTypes::TextStringAnnotation: case ClassTypes::Query:
     case ClassTypes::QueryOp: case ClassTypes::AcceptorFeature: case ClassTypes::DonorFeature:
     case ClassTypes::RingAromaticFeature: case ClassTypes::ShapeFeature: case ClassTypes::PointObjectFeature:
-    case ClassTypes::SphereObject:
+    case ClassTypes::SphereObject: case ClassTypes::Conformation:
         return true;
     default: return false;
     }
@@ -268,6 +274,13 @@ void WriteClassFields(ByteWriter& w, const TreeNode& node, const RecordIndex& in
     if (const ScreenAnnotation* a = ModelCast<ScreenAnnotation>(&node)) w.Put<uint8_t>(a->GetIsOldAnnotation());
     if (const QueryOp* op = ModelCast<QueryOp>(&node)) w.Put<int32_t>(op->GetOp());
     if (const SphereObject* sphere = ModelCast<SphereObject>(&node)) w.Put<double>(sphere->GetRadius());
+    if (const Conformation* c = ModelCast<Conformation>(&node)) {
+        const size_t n = size_t(c->GetNumPositions());
+        w.Put<uint32_t>(uint32_t(n));
+        w.Put<uint8_t>(c->IsActive());
+        for (const float* block : {c->GetX(), c->GetY(), c->GetZ()})
+            for (size_t k = 0; k < n; ++k) w.Put<float>(block[k]);
+    }
     if (const BindingSite* site = ModelCast<BindingSite>(&node)) {
         w.Put<int32_t>(site->GetColorPartitioning());
         w.Put<int32_t>(site->GetPropertyCount());
@@ -473,6 +486,7 @@ bool ForestReader::ReadRecord(uint32_t i, ByteReader& r)
         bonds_.push_back(bond);
     } else {
         node = MakeNode(type, parent);
+        if (!node && type == ClassTypes::Conformation) return Fail("a conformation record lies outside a molecule");
         if (!node) return Fail("an object record names a class this version does not read");
     }
     if (!parent) tops_.emplace_back(node);
@@ -591,6 +605,17 @@ bool ForestReader::ReadClassFields(TreeNode* node, uint32_t i, ByteReader& r)
         double radius = 0;
         if (!r.GetReal(radius)) return Fail("a sphere record is cut short");
         sphere->SetRadius(float(radius));
+    }
+    if (auto* c = ModelCast<Conformation>(node)) {
+        uint32_t n = 0;
+        uint8_t active = 0;
+        if (!r.Get(n) || !r.Get(active) || n > r.Left() / (3 * sizeof(float)))
+            return Fail("a conformation record is cut short");
+        std::shared_ptr<float> blocks(new float[3 * size_t(n)], std::default_delete<float[]>());
+        for (size_t k = 0; k < 3 * size_t(n); ++k)
+            if (!GetFloat(r, blocks.get()[k]) || std::abs(blocks.get()[k]) > 1e6f)
+                return Fail("a conformation record holds a position that is not finite or beyond 10^6 angstrom");
+        c->Restore(std::move(blocks), n, active != 0);
     }
     if (auto* site = ModelCast<BindingSite>(node)) {
         int32_t parts = 0, properties = 0;

@@ -14,6 +14,7 @@
 #include "platform/mfc/Archive.h"
 #include "platform/model/annotation/Labels.h"
 #include "platform/model/annotation/Monitors.h"
+#include "platform/model/conformations/Conformation.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/NamedCollection.h"
 #include "platform/model/molecules/SecondaryStructure.h"
@@ -545,6 +546,71 @@ TEST(Copy, ASelectedResidueMarksItsMoleculeAndSequence)
     EXPECT_EQ(molecule->GetNumDescendents(ClassTypes::AminoAcid), 1);
     EXPECT_EQ(molecule->GetChild(0)->GetNumChildren(), 1);   // the chain holds the one residue
     EXPECT_FALSE(peptide->HasProperty("@~_SEQSEL_~@"));   // the source is left alone
+}
+
+// A selected conformation of a molecule with no selected atom is copied as the molecule at the
+// conformation's coordinates; with an atom of the molecule selected it is not.
+TEST(Copy, ASelectedConformationBecomesItsMoleculeAtThoseCoordinates)
+{
+    ChemDoc source;
+    Molecule* ethanol = Fixtures::AddEthanol(source);
+    new Conformation(ethanol, true);
+    for (Atom* atom : Fixtures::AtomsOf(ethanol)) atom->SetXYZ(atom->GetXYZ() + Geometry::Point3d(5.0, 0.0, 0.0));
+    auto* shifted = new Conformation(ethanol, true);
+    shifted->SetID(7);
+    for (Atom* atom : Fixtures::AtomsOf(ethanol)) atom->SetXYZ(atom->GetXYZ() - Geometry::Point3d(5.0, 0.0, 0.0));
+    const std::vector<Atom*> atoms = Fixtures::AtomsOf(ethanol);
+    const Geometry::Point3d firstBefore = atoms[0]->GetXYZ();
+
+    shifted->Select(false);
+    std::unique_ptr<ChemDoc> copy = ReadDocument(CopyToClipboard(source, CmdCopy::MethodTreeCopy).document);
+    ASSERT_EQ(copy->GetTreeRoot()->GetNumChildren(), 1);
+    auto* molecule = ModelCast<Molecule>(copy->GetTreeRoot()->GetChild(0));
+    ASSERT_NE(molecule, nullptr);
+    long id = 0;
+    EXPECT_TRUE(molecule->GetProperty("Original Conformation ID", id));
+    EXPECT_EQ(id, 7);
+    EXPECT_EQ(molecule->FindProperty("Original Conformation ID")->flags, 2);
+    const std::vector<Atom*> copied = Fixtures::AtomsOf(molecule);
+    ASSERT_EQ(copied.size(), atoms.size());
+    for (size_t i = 0; i < atoms.size(); ++i) EXPECT_NEAR(copied[i]->GetXYZ().x, atoms[i]->GetXYZ().x + 5.0, 1e-5);
+    EXPECT_EQ(atoms[0]->GetXYZ().x, firstBefore.x);   // the source is left alone
+    EXPECT_FALSE(ethanol->HasProperty("Original Conformation ID"));
+
+    atoms[0]->Select(false);
+    copy = ReadDocument(CopyToClipboard(source, CmdCopy::MethodTreeCopy).document);
+    ASSERT_EQ(copy->GetTreeRoot()->GetNumChildren(), 1);
+    EXPECT_FALSE(copy->GetTreeRoot()->GetChild(0)->HasProperty("Original Conformation ID"));
+}
+
+// Stored conformations travel with their molecule through a copy; a record cut short or outside
+// a molecule is refused.
+TEST(Clipboard, ConformationsRoundTripWithTheirMolecule)
+{
+    ChemDoc source;
+    Molecule* water = Fixtures::AddWater(source);
+    new Conformation(water, true);
+    for (Atom* atom : Fixtures::AtomsOf(water)) atom->SetXYZ(atom->GetXYZ() + Geometry::Point3d(0.0, 2.5, 0.0));
+    auto* second = new Conformation(water, true);
+    second->MakeActive();
+    std::unique_ptr<ChemDoc> copy = ReadDocument(CopyToClipboard(source).document);
+    auto* molecule = ModelCast<Molecule>(copy->GetTreeRoot()->GetChild(0));
+    ASSERT_NE(molecule, nullptr);
+    std::vector<Conformation*> frames;
+    for (TreeNode* child : molecule->GetChildren())
+        if (auto* c = ModelCast<Conformation>(child)) frames.push_back(c);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_FALSE(frames[0]->IsActive());
+    EXPECT_TRUE(frames[1]->IsActive());
+    ASSERT_EQ(frames[0]->GetNumPositions(), 3);
+    const std::vector<Atom*> atoms = Fixtures::AtomsOf(water);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(frames[1]->GetPosition(i).y, atoms[size_t(i)]->GetXYZ().y, 1e-5);
+        EXPECT_NEAR(frames[0]->GetPosition(i).y, atoms[size_t(i)]->GetXYZ().y - 2.5, 1e-5);
+    }
+    EXPECT_EQ(molecule->GetParent(), copy->GetTreeRoot());
+    frames[0]->MakeActive();
+    EXPECT_NEAR(Fixtures::AtomsOf(molecule)[0]->GetXYZ().y, atoms[0]->GetXYZ().y - 2.5, 1e-5);
 }
 
 TEST(Copy, BothFormatsTimingAndCopiesWithoutFormats)

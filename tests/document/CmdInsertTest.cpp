@@ -121,6 +121,11 @@ TEST(CmdInsertMoleculeData, ImportIntoMergesOptionsAndTableIntoANonEmptyDocument
         EXPECT_EQ(doc.GetPageLayout("Atoms", false)->GetColumn(0)->hidden, !importInto);
         EXPECT_EQ(doc.GetOptions().backgroundColor == Common::Color::Red(), !importInto);
         EXPECT_FALSE(doc.GetOptions().showHydrogens);
+        // Only objects imported into a document that already held some stay marked new.
+        TreeNode* water = doc.GetTreeRoot()->GetChild(1);
+        EXPECT_EQ(water->CheckHint(0x20), importInto);
+        EXPECT_EQ(water->GetChild(0)->CheckHint(0x20), importInto);
+        EXPECT_EQ(monitor->CheckHint(0x20), importInto);
     }
     // A value that is not a boolean counts as false.
     ChemDoc doc;

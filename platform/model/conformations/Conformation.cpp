@@ -40,6 +40,13 @@ Conformation::Conformation(Molecule* molecule, std::shared_ptr<float> blocks, si
 {
 }
 
+void Conformation::Restore(std::shared_ptr<float> blocks, size_t count, bool active)
+{
+    xyz_ = std::move(blocks);
+    count_ = xyz_ ? count : 0;
+    active_ = active;
+}
+
 Object* Conformation::GetReference() const
 {
     const TreeRoot* root = GetRoot();

@@ -69,6 +69,9 @@ public:
     const float* GetZ() const { return xyz_.get() + 2 * count_; }
     // Bytes held by the coordinates.
     size_t GetCoordinateBytes() const { return 3 * count_ * sizeof(float); }
+    // For readers of stored documents: takes `blocks` (3 x `count` floats, as above) and whether
+    // this is the active conformation, without moving any atom.
+    void Restore(std::shared_ptr<float> blocks, size_t count, bool active);
 
 private:
     OIV reference_;
