@@ -79,6 +79,7 @@ TreeNode* MakeNode(uint16_t type, TreeNode* parent)
         auto* molecule = ModelCast<Molecule>(parent);
         return molecule ? new Conformation(molecule, nullptr, 0) : nullptr;
     }
+    case ClassTypes::CylinderObject: return new CylinderObject(parent);
     default: return nullptr;
     }
 }
@@ -97,7 +98,7 @@ bool IsKept(uint16_t type)
     case ClassTypes::ScreenAnnotation: case ClassTypes::TextStringAnnotation: case ClassTypes::Query:
     case ClassTypes::QueryOp: case ClassTypes::AcceptorFeature: case ClassTypes::DonorFeature:
     case ClassTypes::RingAromaticFeature: case ClassTypes::ShapeFeature: case ClassTypes::PointObjectFeature:
-    case ClassTypes::SphereObject: case ClassTypes::Conformation:
+    case ClassTypes::SphereObject: case ClassTypes::CylinderObject: case ClassTypes::Conformation:
         return true;
     default: return false;
     }
@@ -280,6 +281,15 @@ void WriteClassFields(ByteWriter& w, const TreeNode& node, const RecordIndex& in
         w.Put<uint8_t>(c->IsActive());
         for (const float* block : {c->GetX(), c->GetY(), c->GetZ()})
             for (size_t k = 0; k < n; ++k) w.Put<float>(block[k]);
+    }
+    if (const CylinderObject* cylinder = ModelCast<CylinderObject>(&node)) {
+        for (const Geometry::Point3d& end : {cylinder->GetEnd1(), cylinder->GetEnd2()}) {
+            w.Put<double>(end.x);
+            w.Put<double>(end.y);
+            w.Put<double>(end.z);
+        }
+        w.Put<double>(cylinder->GetRadius());
+        PutColor(w, cylinder->GetColor2());
     }
     if (const BindingSite* site = ModelCast<BindingSite>(&node)) {
         w.Put<int32_t>(site->GetColorPartitioning());
@@ -616,6 +626,19 @@ bool ForestReader::ReadClassFields(TreeNode* node, uint32_t i, ByteReader& r)
             if (!GetFloat(r, blocks.get()[k]) || std::abs(blocks.get()[k]) > 1e6f)
                 return Fail("a conformation record holds a position that is not finite or beyond 10^6 angstrom");
         c->Restore(std::move(blocks), n, active != 0);
+    }
+    if (auto* cylinder = ModelCast<CylinderObject>(node)) {
+        Geometry::Point3d ends[2];
+        double radius = 0;
+        Common::Color second;
+        bool complete = true;
+        for (Geometry::Point3d& end : ends)
+            complete = complete && r.GetReal(end.x) && r.GetReal(end.y) && r.GetReal(end.z);
+        if (!complete || !r.GetReal(radius) || !GetColor(r, second)) return Fail("a cylinder record is cut short");
+        cylinder->SetEnd1(ends[0]);
+        cylinder->SetEnd2(ends[1]);
+        cylinder->SetRadius(float(radius));
+        cylinder->SetColor2(second);
     }
     if (auto* site = ModelCast<BindingSite>(node)) {
         int32_t parts = 0, properties = 0;
