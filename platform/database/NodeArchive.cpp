@@ -761,6 +761,9 @@ bool NodeArchive::Write(const std::vector<const TreeNode*>& tops, std::string& o
             return fail("the selection holds an object class the archive does not keep");
         }
         int32_t ancestor = step.ancestor;
+        // A conformation apart from its molecule positions nothing and is left out.
+        if (node->IsA(ClassTypes::Conformation) && (ancestor < 0 || !nodes[size_t(ancestor)]->IsA(ClassTypes::Molecule)))
+            continue;
         if (!options.include || options.include(node, options.includeData)) {
             ancestor = int32_t(nodes.size());
             nodes.push_back(node);

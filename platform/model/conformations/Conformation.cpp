@@ -49,8 +49,10 @@ void Conformation::Restore(std::shared_ptr<float> blocks, size_t count, bool act
 
 Object* Conformation::GetReference() const
 {
-    const TreeRoot* root = GetRoot();
-    return root ? reference_.GetObjectA(root) : nullptr;
+    if (const TreeRoot* root = GetRoot()) return reference_.GetObjectA(root);
+    // In a detached tree (a copy being made) the molecule it lies under.
+    TreeNode* parent = GetParent();
+    return parent && parent->GetOID() == reference_.GetObjectNumber() ? parent : nullptr;
 }
 
 Geometry::Point3d Conformation::GetPosition(int index) const
