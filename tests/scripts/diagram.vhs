@@ -1,5 +1,4 @@
 # A 2D diagram of benzene from RDKit's depiction; the diagram styles have no text form.
-.fixture diagram
 .fixture benzene
 .fixture diagram
 .list TwoDView
