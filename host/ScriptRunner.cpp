@@ -16,6 +16,8 @@
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/TreeRoot.h"
 #include "platform/model/surfaces/SolidSurface.h"
+#include "platform/model/surfaces/Surfaces.h"
+#include "platform/model/annotation/Labels.h"
 #include "platform/model/annotation/ContactMonitors.h"
 #include "platform/model/annotation/Monitors.h"
 #include "platform/model/core/NamedCollection.h"
@@ -194,6 +196,14 @@ void PrintObject(std::ostream& out, const Veltrane::Object& object)
     // A surface is built here, so that its area and size (and their cost) show.
     if (const auto* surface = Veltrane::ModelCast<Veltrane::SolidSurface>(&object))
         out << " area=" << Real(surface->GetArea()) << " triangles=" << surface->GetNumTriangles();
+    // A contour is built here too: its level and the triangles drawn.
+    if (const auto* isosurface = Veltrane::ModelCast<Veltrane::IsosurfaceObject>(&object)) {
+        Geometry::TagMesh drawn;
+        isosurface->GetDisplayedContour(drawn);
+        out << " level=" << Real(isosurface->GetIsoValue()) << " triangles=" << drawn.triangles.size();
+    }
+    if (const auto* label = Veltrane::ModelCast<Veltrane::AnnotationProperty>(&object))
+        out << " text=\"" << label->GetText().GetString() << '"';
     PrintMonitorValues(out, object);
     PrintShapeValues(out, object);
     out << '\n';
@@ -526,7 +536,9 @@ bool ScriptRunner::LoadStructure(const std::string& path, std::ostream& out)
         out << "load " << path << " | failed\n  error: " << reader.GetErrorMessage() << '\n';
         return false;
     }
-    out << "load " << path << " | ok | molecules " << reader.GetNumMoleculesRead() << '\n';
+    out << "load " << path << " | ok | molecules " << reader.GetNumMoleculesRead();
+    if (reader.GetNumMapsRead() > 0) out << " | maps " << reader.GetNumMapsRead();
+    out << '\n';
     return true;
 }
 
