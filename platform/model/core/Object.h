@@ -273,11 +273,11 @@ public:
     uint8_t GetClippingPlaneMask() const { return clippingPlaneMask_; }
     void SetClippingPlaneMask(uint8_t mask) { clippingPlaneMask_ = mask; }
 
-    // Redraw hints a command leaves on a node for the host, in the bits of the update hints
-    // (0x1 content changed, 0x20 new in the tree); a node starts with 0x20. Not stored.
+    // Redraw hints a command leaves on a node for the host, in the low eight bits of the update
+    // hints (0x1 content changed, 0x20 new in the tree); a node starts with 0x20. Not stored.
     bool CheckHint(uint32_t bits) const { return (hints_ & bits) != 0; }
-    void SetHint(uint32_t bits) { hints_ |= bits; }
-    void ClearHint(uint32_t bits) { hints_ &= ~bits; }
+    void SetHint(uint32_t bits) { hints_ = uint8_t(hints_ | (bits & 0xFF)); }
+    void ClearHint(uint32_t bits) { hints_ = uint8_t(hints_ & ~bits); }
 
     // Event handlers.
     void RegisterEvent(unsigned short code, unsigned short type, Event::Handler handler, bool flag,
@@ -316,7 +316,7 @@ private:
     uint8_t stateFlags_ = 0;
     bool visibilityLocked_ = false;
     uint8_t clippingPlaneMask_ = 0;
-    uint32_t hints_ = 0x20;
+    uint8_t hints_ = 0x20;
 };
 
 } // namespace Veltrane
