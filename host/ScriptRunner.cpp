@@ -25,7 +25,9 @@
 
 #include "fixtures/CrystalFixtures.h"
 #include "fixtures/Fixtures.h"
+#include "platform/model/annotation/Labels.h"
 #include "platform/model/drawing/Annotations2d.h"
+#include "platform/model/drawing/TextBox.h"
 
 namespace {
 
@@ -124,6 +126,25 @@ void PrintMonitorValues(std::ostream& out, const Veltrane::Object& object)
     }
 }
 
+// The text, font, stickiness (and a callout's target) of a text on the 2D page.
+void PrintPageText(std::ostream& out, const Veltrane::Object& object)
+{
+    using namespace Veltrane;
+    if (const auto* string = ModelCast<TextStringAnnotation>(&object)) {
+        const Geometry::Point2d size = string->GetSize();
+        out << " size=" << Real(size.x) << ',' << Real(size.y) << " font=\"" << string->GetFont().GetFace() << "\","
+            << string->GetFont().GetSize() << " sticky=" << int(string->GetSticky());
+    }
+    const auto* box = ModelCast<TextBoxAnnotation>(&object);
+    if (!box) return;
+    out << " text=\"" << box->GetText() << "\" font=\"" << box->GetFont().GetFace() << "\"," << box->GetFont().GetSize()
+        << " sticky=" << int(box->GetSticky());
+    if (const auto* callout = ModelCast<TextCalloutAnnotation>(&object)) {
+        const Geometric* target = callout->GetTarget();
+        out << " target=" << (target ? ("\"" + target->GetLabel().str() + "\"") : std::string("none"));
+    }
+}
+
 void PrintObject(std::ostream& out, const Veltrane::Object& object)
 {
     CString line;
@@ -132,14 +153,19 @@ void PrintObject(std::ostream& out, const Veltrane::Object& object)
     if (const auto* node = Veltrane::ModelCast<Veltrane::TreeNode>(&object))
         out << " selected=" << int(node->IsSelected()) << " visible=" << int(node->IsVisible());
     out << " style=" << object.GetDisplayStyle() << " color=" << object.GetColor().ToHex();
+    if (const auto* flat = Veltrane::ModelCast<Veltrane::Geometric2d>(&object)) {
+        const Geometry::Point2d xy = flat->GetXY();
+        out << " xy=" << Real(xy.x) << ',' << Real(xy.y);
+    }
     if (const auto* shape = Veltrane::ModelCast<Veltrane::Annotation2d>(&object)) {
-        const Geometry::Point2d xy = shape->GetXY(), size = shape->GetSize();
-        out << " xy=" << Real(xy.x) << ',' << Real(xy.y) << " size=" << Real(size.x) << ',' << Real(size.y);
+        const Geometry::Point2d size = shape->GetSize();
+        out << " size=" << Real(size.x) << ',' << Real(size.y);
     }
     if (object.IsA(Veltrane::Geometric3d::classType)) {
         const Geometry::Point3d xyz = static_cast<const Veltrane::Geometric3d&>(object).GetXYZ();
         out << " xyz=" << Real(xyz.x) << ',' << Real(xyz.y) << ',' << Real(xyz.z);
     }
+    PrintPageText(out, object);
     // A surface is built here, so that its area and size (and their cost) show.
     if (const auto* surface = Veltrane::ModelCast<Veltrane::SolidSurface>(&object))
         out << " area=" << Real(surface->GetArea()) << " triangles=" << surface->GetNumTriangles();

@@ -66,12 +66,15 @@ constexpr ClassEntry kClasses[] = {
     VELTRANE_ENTRY(ProxyResidue, Geometric2d), VELTRANE_ENTRY(ProxyInteraction, Geometric2d),
     VELTRANE_ENTRY(ProxyPiBond, Geometric2d),
     VELTRANE_ENTRY(Query, TreeNode), VELTRANE_ENTRY(QueryOp, TreeNode),
-    VELTRANE_ENTRY(TextBoxAnnotation, Geometric2d),
+    VELTRANE_ENTRY(TextBoxAnnotation, Annotation2d),
     VELTRANE_ENTRY(ConformationAnimation, Animation),
     VELTRANE_ENTRY(AnnotationAssembly, TreeNode), VELTRANE_ENTRY(Annotation2d, Geometric2d),
     VELTRANE_ENTRY(BoxAnnotation, Annotation2d), VELTRANE_ENTRY(EllipseAnnotation, BoxAnnotation),
     VELTRANE_ENTRY(RectangleAnnotation, BoxAnnotation), VELTRANE_ENTRY(LineAnnotation, Annotation2d),
     VELTRANE_ENTRY(PolylineAnnotation, Annotation2d),
+    VELTRANE_ENTRY(TextCalloutAnnotation, TextBoxAnnotation),
+    VELTRANE_ENTRY(ProxyBond, Geometric2d), VELTRANE_ENTRY(Interaction, TreeNode),
+    VELTRANE_ENTRY(ObservedPiBond, Interaction),
 };
 #undef VELTRANE_ENTRY
 
