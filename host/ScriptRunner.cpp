@@ -17,11 +17,15 @@
 #include "platform/model/core/TreeRoot.h"
 #include "platform/model/surfaces/SolidSurface.h"
 #include "platform/model/table/PageLayout.h"
+#include "platform/model/surfaces/Surfaces.h"
+#include "platform/model/annotation/Labels.h"
 #include "platform/model/annotation/ContactMonitors.h"
 #include "platform/model/annotation/Monitors.h"
 #include "platform/model/core/NamedCollection.h"
 #include "platform/model/annotation/PropertyMonitors.h"
 #include "platform/model/annotation/Tethers.h"
+#include "platform/model/annotation/Shapes.h"
+#include "labels/Pointer3dUtils.h"
 
 #include "fixtures/CrystalFixtures.h"
 #include "fixtures/Fixtures.h"
@@ -126,6 +130,28 @@ void PrintMonitorValues(std::ostream& out, const Veltrane::Object& object)
     }
 }
 
+// The geometry of a sphere or cylinder, and the size and current items of the 3D pointer.
+void PrintShapeValues(std::ostream& out, const Veltrane::Object& object)
+{
+    using namespace Veltrane;
+    const auto point = [](const Geometry::Point3d& p) { return Real(p.x) + ',' + Real(p.y) + ',' + Real(p.z); };
+    if (const auto* sphere = ModelCast<SphereObject>(&object)) {
+        out << " radius=" << Real(sphere->GetRadius());
+    } else if (const auto* cylinder = ModelCast<CylinderObject>(&object)) {
+        out << " end1=" << point(cylinder->GetEnd1()) << " end2=" << point(cylinder->GetEnd2())
+            << " radius=" << Real(cylinder->GetRadius()) << " color2=" << cylinder->GetColor2().ToHex();
+    } else if (const auto* pointer = ModelCast<PointCursor>(&object)) {
+        namespace P3 = Veltrane_Commands::Pointer3dUtils;
+        out << " size=" << Real(pointer->GetSize()) << " fixed=" << int(pointer->IsSizeFixed());
+        const TreeRoot* root = pointer->GetRoot();
+        if (const Annotation3d* label = P3::GetCurrentLabel(root, pointer))
+            out << " label-current=\"" << label->GetLabel().GetString() << '"';
+        if (const Residue* residue = P3::GetCurrentResidue(root, pointer))
+            out << " residue-current=\"" << residue->GetLabel().GetString() << ' ' << residue->GetResidueNumber()
+                << '"';
+    }
+}
+
 // The text, font, stickiness (and a callout's target) of a text on the 2D page.
 void PrintPageText(std::ostream& out, const Veltrane::Object& object)
 {
@@ -169,7 +195,16 @@ void PrintObject(std::ostream& out, const Veltrane::Object& object)
     // A surface is built here, so that its area and size (and their cost) show.
     if (const auto* surface = Veltrane::ModelCast<Veltrane::SolidSurface>(&object))
         out << " area=" << Real(surface->GetArea()) << " triangles=" << surface->GetNumTriangles();
+    // A contour is built here too: its level and the triangles drawn.
+    if (const auto* isosurface = Veltrane::ModelCast<Veltrane::IsosurfaceObject>(&object)) {
+        Geometry::TagMesh drawn;
+        isosurface->GetDisplayedContour(drawn);
+        out << " level=" << Real(isosurface->GetIsoValue()) << " triangles=" << drawn.triangles.size();
+    }
+    if (const auto* label = Veltrane::ModelCast<Veltrane::AnnotationProperty>(&object))
+        out << " text=\"" << label->GetText().GetString() << '"';
     PrintMonitorValues(out, object);
+    PrintShapeValues(out, object);
     out << '\n';
 }
 
@@ -530,7 +565,9 @@ bool ScriptRunner::LoadStructure(const std::string& path, std::ostream& out)
         out << "load " << path << " | failed\n  error: " << reader.GetErrorMessage() << '\n';
         return false;
     }
-    out << "load " << path << " | ok | molecules " << reader.GetNumMoleculesRead() << '\n';
+    out << "load " << path << " | ok | molecules " << reader.GetNumMoleculesRead();
+    if (reader.GetNumMapsRead() > 0) out << " | maps " << reader.GetNumMapsRead();
+    out << '\n';
     return true;
 }
 
