@@ -32,6 +32,8 @@
 #include "platform/model/annotation/Labels.h"
 #include "platform/model/drawing/Annotations2d.h"
 #include "platform/model/drawing/TextBox.h"
+#include "platform/model/drawing/TwoDView.h"
+#include "platform/model/molecules/Molecule.h"
 
 namespace {
 
@@ -211,7 +213,8 @@ void PrintObject(std::ostream& out, const Veltrane::Object& object)
 // `.fixture NAME`: adds a fixture molecule (water, ethanol, benzene, ethane, tripeptide, site,
 // nucleic) or `synthetic N [PER]`, a synthetic system of N atoms in molecules of PER; `crystal`
 // puts each molecule read with a crystal cell into a cell, `special` adds a P -1 cell with an atom
-// on the inversion centre, `page` the 2D annotation layer (AnnotationAssembly); false when unknown.
+// on the inversion centre, `page` the 2D annotation layer (AnnotationAssembly), `diagram` a 2D
+// diagram (TwoDView) of the first molecule; false when unknown.
 bool BuildFixture(Veltrane::ChemDoc& doc, const std::string& text, std::ostream& out)
 {
     std::string name, rest;
@@ -231,6 +234,14 @@ bool BuildFixture(Veltrane::ChemDoc& doc, const std::string& text, std::ostream&
     else if (name == "crystal") Fixtures::AddCrystalCells(doc);
     else if (name == "special") Fixtures::AddSpecialPositionCell(doc);
     else if (name == "page") Veltrane::AnnotationAssembly::GetAnnotationAssembly(doc.GetTreeRoot());
+    else if (name == "diagram") {
+        Veltrane::DescendentIterator molecules(doc.GetTreeRoot(), Veltrane::Molecule::classType);
+        auto* molecule = static_cast<Veltrane::Molecule*>(molecules.GetNext());
+        if (!Veltrane::TwoDView::Create(doc.GetTreeRoot(), molecule)) {
+            out << "fixture diagram | no molecule to draw\n";
+            return false;
+        }
+    }
     else if (name == "synthetic") {
         std::string countText, perText;
         SplitWord(rest, countText, perText);
