@@ -1,8 +1,11 @@
 #include "platform/model/annotation/Labels.h"
 
+#include <cmath>
+
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/TreeRoot.h"
 #include "platform/model/molecules/Molecule.h"
+#include "platform/model/queries/Queries.h"
 
 namespace Veltrane {
 
@@ -54,8 +57,20 @@ CString AnnotationProperty::GetPropertyText(const Object* object, const CString&
         text.Format("%+d", atom->GetOxidationState());
         return text;
     }
-    if (object) object->GetProperty(propertyName, text);
+    if (object && !object->GetProperty(propertyName, text) && propertyName == "Label") text = object->GetLabel();
     return text;
+}
+
+AnnotationProperty* AnnotationProperty::Create(Object* object, const CString& labelKind, bool custom)
+{
+    auto* node = ModelCast<TreeNode>(object);
+    if (!node) return nullptr;
+    AnnotationProperty* label = Create(object, labelKind, Common::Color::White(), custom);
+    if (const auto* feature = ModelCast<Feature>(object); label && feature) {
+        const Geometry::Point3d centre = feature->GetCenter();
+        if (std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(centre.z)) label->SetXYZ(centre);
+    }
+    return label;
 }
 
 AnnotationProperty* AnnotationProperty::Create(Object* object, const CString& propertyName, const Common::Color& color,

@@ -79,6 +79,10 @@ public:
     // is made. `custom` marks a label the user placed. Null when the object is no tree node.
     static AnnotationProperty* Create(Object* object, const CString& propertyName, const Common::Color& color,
                                       bool custom);
+    // The label of `labelKind` ("Label", "Type", "Range", "List", ...) under `object`, in the
+    // default annotation colour; a pharmacophore feature's label sits at the feature's centre.
+    // The kind "Label" shows the object's label unless the object has a property of that name.
+    static AnnotationProperty* Create(Object* object, const CString& labelKind, bool custom);
     const CString& GetPropertyName() const { return propertyName_; }
     bool IsCustom() const { return custom_; }
     // The text the label shows for the property of `object` now.
