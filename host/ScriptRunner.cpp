@@ -3,6 +3,7 @@
 #include <boost/make_shared.hpp>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -16,12 +17,16 @@
 #include "platform/model/core/TreeRoot.h"
 #include "platform/model/surfaces/SolidSurface.h"
 #include "platform/model/annotation/ContactMonitors.h"
+#include "platform/model/annotation/Monitors.h"
+#include "platform/model/core/NamedCollection.h"
 #include "platform/model/annotation/PropertyMonitors.h"
 #include "platform/model/annotation/Tethers.h"
 
 #include "fixtures/CrystalFixtures.h"
 #include "fixtures/Fixtures.h"
+#include "platform/model/annotation/Labels.h"
 #include "platform/model/drawing/Annotations2d.h"
+#include "platform/model/drawing/TextBox.h"
 
 namespace {
 
@@ -88,6 +93,8 @@ std::string Real(double value)
 void PrintMonitorValues(std::ostream& out, const Veltrane::Object& object)
 {
     using namespace Veltrane;
+    if (const auto* geometry = ModelCast<GeometryMonitor>(&object)) out << " value=" << Real(geometry->GetValue());
+    if (const auto* group = ModelCast<NamedCollection>(&object)) out << " members=" << group->GetNumMembers();
     for (uint16_t type : {BumpMonitor::classType, HBondMonitor::classType, NeighborMonitor::classType,
                           CAlphaMonitor::classType})
         if (object.IsA(type)) out << " contacts=" << static_cast<const ContactMonitor&>(object).GetNumContacts();
@@ -118,6 +125,25 @@ void PrintMonitorValues(std::ostream& out, const Veltrane::Object& object)
     }
 }
 
+// The text, font, stickiness (and a callout's target) of a text on the 2D page.
+void PrintPageText(std::ostream& out, const Veltrane::Object& object)
+{
+    using namespace Veltrane;
+    if (const auto* string = ModelCast<TextStringAnnotation>(&object)) {
+        const Geometry::Point2d size = string->GetSize();
+        out << " size=" << Real(size.x) << ',' << Real(size.y) << " font=\"" << string->GetFont().GetFace() << "\","
+            << string->GetFont().GetSize() << " sticky=" << int(string->GetSticky());
+    }
+    const auto* box = ModelCast<TextBoxAnnotation>(&object);
+    if (!box) return;
+    out << " text=\"" << box->GetText() << "\" font=\"" << box->GetFont().GetFace() << "\"," << box->GetFont().GetSize()
+        << " sticky=" << int(box->GetSticky());
+    if (const auto* callout = ModelCast<TextCalloutAnnotation>(&object)) {
+        const Geometric* target = callout->GetTarget();
+        out << " target=" << (target ? ("\"" + target->GetLabel().str() + "\"") : std::string("none"));
+    }
+}
+
 void PrintObject(std::ostream& out, const Veltrane::Object& object)
 {
     CString line;
@@ -126,14 +152,19 @@ void PrintObject(std::ostream& out, const Veltrane::Object& object)
     if (const auto* node = Veltrane::ModelCast<Veltrane::TreeNode>(&object))
         out << " selected=" << int(node->IsSelected()) << " visible=" << int(node->IsVisible());
     out << " style=" << object.GetDisplayStyle() << " color=" << object.GetColor().ToHex();
+    if (const auto* flat = Veltrane::ModelCast<Veltrane::Geometric2d>(&object)) {
+        const Geometry::Point2d xy = flat->GetXY();
+        out << " xy=" << Real(xy.x) << ',' << Real(xy.y);
+    }
     if (const auto* shape = Veltrane::ModelCast<Veltrane::Annotation2d>(&object)) {
-        const Geometry::Point2d xy = shape->GetXY(), size = shape->GetSize();
-        out << " xy=" << Real(xy.x) << ',' << Real(xy.y) << " size=" << Real(size.x) << ',' << Real(size.y);
+        const Geometry::Point2d size = shape->GetSize();
+        out << " size=" << Real(size.x) << ',' << Real(size.y);
     }
     if (object.IsA(Veltrane::Geometric3d::classType)) {
         const Geometry::Point3d xyz = static_cast<const Veltrane::Geometric3d&>(object).GetXYZ();
         out << " xyz=" << Real(xyz.x) << ',' << Real(xyz.y) << ',' << Real(xyz.z);
     }
+    PrintPageText(out, object);
     // A surface is built here, so that its area and size (and their cost) show.
     if (const auto* surface = Veltrane::ModelCast<Veltrane::SolidSurface>(&object))
         out << " area=" << Real(surface->GetArea()) << " triangles=" << surface->GetNumTriangles();
@@ -494,6 +525,22 @@ void ScriptRunner::BindName(const std::string& text, std::ostream& out)
     out << "let " << name << " = " << object->GetCommonName() << " label=\"" << object->GetLabel() << "\"\n";
 }
 
+std::string ScriptRunner::OutputDirectory() const
+{
+    if (outputDir_.empty()) {
+        const char* given = std::getenv("VHOST_OUTDIR");
+        if (given && *given) {
+            outputDir_ = given;
+        } else {
+            const char* tmp = std::getenv("TMPDIR");
+            std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vhost.XXXXXX";
+            if (mkdtemp(pattern.data())) outputDir_ = pattern;
+            else outputDir_ = ".";
+        }
+    }
+    return outputDir_;
+}
+
 bool ScriptRunner::SubstituteNames(std::string& text, std::string& unknown) const
 {
     std::string result;
@@ -508,11 +555,14 @@ bool ScriptRunner::SubstituteNames(std::string& text, std::string& unknown) cons
         while (end < text.size() && IsNameCharacter(text[end])) ++end;
         const std::string name = text.substr(i + 1, end - i - 1);
         const auto found = names_.find(name);
-        if (found == names_.end()) {
+        if (found != names_.end()) {
+            result += HexId(found->second);
+        } else if (name == "OUTDIR") {
+            result += OutputDirectory();
+        } else {
             unknown = name;
             return false;
         }
-        result += HexId(found->second);
         i = end;
     }
     text = std::move(result);

@@ -22,6 +22,8 @@
 // to a fixture would shift. SELECTOR is a label path from the tree root, steps separated by "/"
 // and the whole path in double quotes when a label holds blanks (`"Molecule 1/C1"`), or
 // `selected CLASS [N]`, the N-th selected object of the class in tree order (N from 1).
+// `$OUTDIR` (unless bound by `.let`) stands for a directory for the files a script writes
+// (see OutputDirectory).
 class ScriptRunner {
 public:
     // Finds the factory of a keyword; null when the keyword is unknown.
@@ -61,11 +63,15 @@ private:
     // Replaces every `$NAME` of a command text by the named object's id; false (with `unknown`
     // set) for a name that was never bound.
     bool SubstituteNames(std::string& text, std::string& unknown) const;
+    // What `$OUTDIR` stands for: $VHOST_OUTDIR, else a new directory under $TMPDIR (or /tmp)
+    // made on first use and kept, so that a script never writes into the directory it runs in.
+    std::string OutputDirectory() const;
 
     boost::shared_ptr<Veltrane::ChemDoc> ownDoc_;
     Veltrane::ChemDoc* doc_;
     FactoryLookup lookup_;
     std::map<std::string, uint64_t> names_;   // `.let` names and the 64-bit ids they stand for
+    mutable std::string outputDir_;
     int step_ = 0;
     int status_ = 0;
 };

@@ -1,10 +1,14 @@
-// Script readers for the 2D shapes, which are built only by their typed constructors.
-// Grammars: docs/host-adapters.md.
+// Script readers for the 2D shapes, the callout, the text edit steps, page layouts and the
+// grid, which are built only by their typed constructors. Grammars: docs/drawing.md.
 #include <vector>
 
+#include "drawing/CmdPageLayout.h"
 #include "drawing/CmdSproutEllipse.h"
+#include "drawing/CmdSproutText.h"
 #include "framework/detail/TextReader.h"
 #include "host/adapters/Adapters.h"
+#include "host/adapters/ObjectWords.h"
+#include "platform/model/core/Object.h"
 
 namespace VhostAdapters {
 
@@ -73,6 +77,79 @@ Veltrane::Command* ReadSproutPolyline(const char* text)
     }
     if (points.IsEmpty()) return nullptr;
     return new Veltrane_Commands::CmdSproutPolyline(points, Common::Color::White(), width);
+}
+
+// SproutTextCallout TARGET X Y SIZE [Face "NAME"] [Points N] [Sticky] TEXT
+Veltrane::Command* ReadSproutTextCallout(const char* text)
+{
+    TextReader in(text);
+    uint32_t target = 0;
+    Point2d position;
+    double size = 0.0;
+    if (!ReadObjectNumber(in, target) || !ReadPoint(in, position) || !in.Real(size, 0.0, kMaxCoordinate))
+        return nullptr;
+    Veltrane::Font font;
+    bool sticky = false;
+    while (true) {
+        if (in.Accept("Face")) {
+            CString face;
+            if (!in.QuotedWord(face)) return nullptr;
+            font.SetFace(face);
+        } else if (in.Accept("Points")) {
+            int points = 0;
+            if (!in.Integer(points, 0, 100000)) return nullptr;
+            font.SetSize(points);
+        } else if (in.Accept("Sticky")) {
+            sticky = true;
+        } else {
+            break;
+        }
+    }
+    const CString words = in.Rest();
+    if (words.IsEmpty()) return nullptr;
+    return new Veltrane_Commands::CmdSproutTextCallout(Veltrane::OIV(target, 0), words, font, position,
+                                                       Common::Color::White(), Common::Color::Blue(), 1.0, size,
+                                                       false, true, sticky);
+}
+
+// EditTextBox (nothing after)
+Veltrane::Command* ReadEditTextBox(const char* text)
+{
+    return TextReader(text).AtEnd() ? new Veltrane_Commands::CmdEditTextBox() : nullptr;
+}
+
+// EditTextString (nothing after)
+Veltrane::Command* ReadEditTextString(const char* text)
+{
+    return TextReader(text).AtEnd() ? new Veltrane_Commands::CmdEditTextString() : nullptr;
+}
+
+// AddPageLayout "NAME" CLASS ["COLUMN" ...]: CLASS a model class name (rows), up to 256 columns.
+Veltrane::Command* ReadAddPageLayout(const char* text)
+{
+    TextReader in(text);
+    CString name, className;
+    if (!in.QuotedWord(name) || name.IsEmpty() || !in.Word(className)) return nullptr;
+    const uint16_t rowClass = Veltrane::Base::FindClassType(className);
+    if (!rowClass) return nullptr;
+    Veltrane::PageLayout layout(name, rowClass);
+    while (!in.AtEnd()) {
+        CString column;
+        if (layout.GetNumColumns() >= 256 || !in.QuotedWord(column) || column.IsEmpty()) return nullptr;
+        layout.AddColumn(column);
+    }
+    return new Veltrane_Commands::CmdAddPageLayout(layout);
+}
+
+// SetGrid VALUE On|Off
+Veltrane::Command* ReadSetGrid(const char* text)
+{
+    TextReader in(text);
+    double grid = 0.0;
+    bool on = false;
+    if (!in.Real(grid, 0.0, kMaxCoordinate) || !in.Keyword<bool>({{"On", true}, {"Off", false}}, on) || !in.AtEnd())
+        return nullptr;
+    return new Veltrane_Commands::CmdSetGrid(grid, on);
 }
 
 } // namespace VhostAdapters

@@ -1,4 +1,10 @@
 # Runs vhost on one script from the source root and compares its transcript with the expected one.
+# With OUTDIR, the script's $OUTDIR is that directory, emptied first.
+if(DEFINED OUTDIR)
+  file(REMOVE_RECURSE ${OUTDIR})
+  file(MAKE_DIRECTORY ${OUTDIR})
+  set(ENV{VHOST_OUTDIR} ${OUTDIR})
+endif()
 execute_process(COMMAND ${VHOST} ${SCRIPT}
     WORKING_DIRECTORY ${WORKDIR}
     OUTPUT_VARIABLE actual ERROR_VARIABLE errors RESULT_VARIABLE status)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/model/core/Iterators.h"
+#include "platform/model/drawing/TextBox.h"
 #include "platform/model/core/TreeRoot.h"
 #include "platform/model/molecules/Molecule.h"
 #include "platform/model/queries/Queries.h"
@@ -32,6 +33,28 @@ Annotation3d* Annotation3d::Create(Object* parent, const CString& text, const Co
     label->SetFont(font);
     return label;
 }
+
+TextStringAnnotation* TextStringAnnotation::Create(Object* assembly, const CString& text,
+                                                   const Geometry::Point2d& position, const Common::Color& c1,
+                                                   float width, bool f1, const Common::Color& c2, bool f2,
+                                                   const Font& font)
+{
+    auto* node = ModelCast<TreeNode>(assembly);
+    const bool placeable = std::isfinite(position.x) && std::isfinite(position.y) && std::fabs(position.x) <= 1e6 &&
+                           std::fabs(position.y) <= 1e6;
+    if (!node || !placeable || !PageText::IsUsableText(text)) return nullptr;
+    auto* string = new TextStringAnnotation(node);
+    InitAnnotation(*string, text, Geometry::Point3d(position.x, position.y, 0.0));
+    string->SetColor(c1);
+    string->SetFont(PageText::DrawnFont(font));
+    string->fillColor_ = c2;
+    string->lineWidth_ = std::isfinite(width) && width > 0.0f ? width : 0.0f;
+    string->showLine_ = f1;
+    string->showFill_ = f2;
+    return string;
+}
+
+Geometry::Point2d TextStringAnnotation::GetSize() const { return PageText::Extent(GetLabel(), GetFont()); }
 
 ScreenAnnotation* ScreenAnnotation::Create(TreeRoot* root, const CString& text, const Geometry::Point3d& position)
 {

@@ -6,6 +6,7 @@
 // visible, unselected, with display style 1.
 #include "platform/common/Color.h"
 #include "platform/database/ObjectId.h"
+#include "platform/geometry/Point2d.h"
 #include "platform/geometry/Point3d.h"
 #include "platform/mfc/CString.h"
 #include "platform/model/core/Geometric.h"
@@ -59,11 +60,35 @@ private:
     bool isOldAnnotation_ = false;
 };
 
-// A text-string annotation (a free text object of the document).
+// A text-string annotation (a free text object of the document). On the 2D page it lies in the
+// diagram plane (z 0) at its position; its colour is the text colour.
 class TextStringAnnotation : public Annotation {
     VELTRANE_MODEL_CLASS(TextStringAnnotation)
 public:
     explicit TextStringAnnotation(TreeNode* parent = nullptr) : Annotation(parent) {}
+
+    // A text string on the page under `assembly`: the text (also its label) in colour c1 with
+    // the first flag, the fill colour c2 with the second, the line width and the font (drawn as
+    // PageText::DrawnFont). Null (nothing made) for a parent that is not a tree node, a position
+    // that is not finite or within 1e6, or a text that PageText refuses.
+    static TextStringAnnotation* Create(Object* assembly, const CString& text, const Geometry::Point2d& position,
+                                        const Common::Color& c1, float width, bool f1, const Common::Color& c2,
+                                        bool f2, const Font& font);
+    const Common::Color& GetFillColor() const { return fillColor_; }
+    float GetLineWidth() const { return lineWidth_; }
+    bool GetShowLine() const { return showLine_; }
+    bool GetShowFill() const { return showFill_; }
+    bool GetSticky() const { return sticky_; }
+    void SetSticky(bool sticky) { sticky_ = sticky; }
+    // The extent (width, height) of its text in diagram units.
+    Geometry::Point2d GetSize() const;
+
+private:
+    Common::Color fillColor_ = Common::Color::Blue();
+    float lineWidth_ = 1.0f;
+    bool showLine_ = false;
+    bool showFill_ = false;
+    bool sticky_ = false;
 };
 
 // A label under an object that shows one of its properties; the label text is the value.

@@ -35,6 +35,8 @@ enum : uint16_t {
     ConformationAnimation,
     AnnotationAssembly, Annotation2d, BoxAnnotation, EllipseAnnotation, RectangleAnnotation, LineAnnotation,
     PolylineAnnotation,
+    TextCalloutAnnotation,
+    ProxyBond, Interaction, ObservedPiBond,
     PointFeature, CentroidFeature, VectorFeature, PlaneFeature, DistanceFeature, LocationFeature,
     ExclusionFeature, PointOffsetFeature, LineFeature, QueryAtom,
     Count
