@@ -69,7 +69,7 @@ bool TypeIs(const CString& type, const char* name) { return type.CompareNoCase(n
 } // namespace
 
 CmdCreateFeature::CmdCreateFeature(const CString& type, const CString& parameter, const CString& label)
-    : type_(type), parameter_(parameter), label_(label)
+    : type_(type), label_(label), parameter_(parameter)
 {
 }
 

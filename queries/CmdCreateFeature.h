@@ -57,8 +57,8 @@ protected:
 
 private:
     CString type_;
-    CString parameter_;
     CString label_;
+    CString parameter_;
 };
 
 } // namespace Veltrane_Commands
