@@ -1,6 +1,7 @@
 #include "editing/CmdCreatePiBond.h"
 
 #include "framework/detail/CommandSupport.h"
+#include "platform/chemistry_services/FragmentTools.h"
 #include "platform/chemistry_services/OrganoMetallic.h"
 #include "platform/geometry/Matrix4x4.h"
 #include "platform/model/core/ChemDoc.h"
@@ -26,7 +27,7 @@ using Veltrane::TreeRoot;
 using detail::ModelCast;
 using detail::RootOf;
 namespace Metals = Veltrane::OrganoMetallicChemistry;
-namespace Donors = Veltrane::DonorFragments;
+using Veltrane::FragmentTools;
 
 namespace {
 
@@ -70,10 +71,10 @@ void PlaceOnLigand(const OrdCollection& donors, const OrdCollection& fragment, c
     } else {
         const bool useFragment = donors.GetSize() == 2 && fragment.GetSize() > 2;
         Point3d centre, normal;
-        Veltrane::RMSBestFitTools::FindPlane(Donors::GetCoordinates(useFragment ? fragment : donors), centre, normal);
+        Veltrane::RMSBestFitTools::FindPlane(FragmentTools::GetCoordinates(useFragment ? fragment : donors), centre, normal);
         if (normal.Dot(u) < 0.0) normal = -normal;
         m.SetRotation(normal, u);
-        if (useFragment) centre = Donors::GetCenterOfCoordinates(donors);
+        if (useFragment) centre = FragmentTools::GetCenterOfCoordinates(donors);
         const Point3d q = m.Transform(centre);
         const Point3d t = ligand->GetXYZ() - q;
         m(3, 0) = t.x;
@@ -149,7 +150,7 @@ bool CmdCreatePiBond::IsSuitable(const ChemDoc* doc) const
     SelectedAtoms(root, selection);
     if (selection.GetSize() < 2 || selection.GetSize() > MaxSuitableAtoms) return false;
     if (!SplitDonorsAndAcceptor(selection, donors, acceptors)) return false;
-    return Donors::IsSingleFragment(donors) && Donors::ExpandSingleFragment(donors, fragment);
+    return FragmentTools::IsSingleFragment(donors) && FragmentTools::ExpandSingleFragment(donors, fragment);
 }
 
 bool CmdCreatePiBond::Do(ChemDoc* doc)
@@ -173,7 +174,7 @@ bool CmdCreatePiBond::Do(ChemDoc* doc)
         SetErrorMessage("Donor and acceptor atoms could not be determined");
         return false;
     }
-    if (!Donors::IsSingleFragment(donors) || !Donors::ExpandSingleFragment(donors, fragment)) {
+    if (!FragmentTools::IsSingleFragment(donors) || !FragmentTools::ExpandSingleFragment(donors, fragment)) {
         SetErrorMessage("The donor atoms do not belong to a single fragment");
         return false;
     }

@@ -203,6 +203,10 @@ bool CmdFuse::Do(ChemDoc* doc)
     auto* mp = static_cast<Molecule*>(NearestAncestor(p, Molecule::classType));
     auto* mq = static_cast<Molecule*>(NearestAncestor(q, Molecule::classType));
     if (!mp || !mq) return false;
+    // The bond objects are found before anything changes: a pair that gives none is no fusion.
+    Bond *first = nullptr, *second = nullptr;
+    Atom *e1 = nullptr, *e2 = nullptr, *b1 = nullptr, *b2 = nullptr;
+    if (!chain && !GetBondObjects(atoms, bonds, first, second, e1, e2, b1, b2)) return false;
     const detail::EventsHeldBack<Veltrane::SymmetryMap> heldBack(SharedSymmetryMap(p, q));
     if (mp != mq) {
         while (mq->GetNumChildren() > 0) mq->GetChild(0)->SetParent(mp);
@@ -215,10 +219,7 @@ bool CmdFuse::Do(ChemDoc* doc)
     if (chain) {
         p->FuseChain(fragment, 0.0f, fragment.Find(q), false);
     } else {
-        Bond *first = nullptr, *second = nullptr;
-        Atom *e1 = nullptr, *e2 = nullptr, *b1 = nullptr, *b2 = nullptr;
-        if (GetBondObjects(atoms, bonds, first, second, e1, e2, b1, b2))
-            first->FuseFragment(fragment, 0.0f, e1, e2, b1, b2);
+        first->FuseFragment(fragment, 0.0f, e1, e2, b1, b2);
     }
     return true;
 }

@@ -12,3 +12,4 @@
 #include "editing/CmdCreateMetalTemplate.h"
 #include "editing/CmdFuse.h"
 #include "editing/CmdCreatePiBond.h"
+#include "editing/CmdContract.h"

@@ -21,6 +21,8 @@
 #include "platform/model/core/NamedCollection.h"
 #include "platform/model/annotation/PropertyMonitors.h"
 #include "platform/model/annotation/Tethers.h"
+#include "platform/model/annotation/Shapes.h"
+#include "labels/Pointer3dUtils.h"
 
 #include "fixtures/CrystalFixtures.h"
 #include "fixtures/Fixtures.h"
@@ -125,6 +127,28 @@ void PrintMonitorValues(std::ostream& out, const Veltrane::Object& object)
     }
 }
 
+// The geometry of a sphere or cylinder, and the size and current items of the 3D pointer.
+void PrintShapeValues(std::ostream& out, const Veltrane::Object& object)
+{
+    using namespace Veltrane;
+    const auto point = [](const Geometry::Point3d& p) { return Real(p.x) + ',' + Real(p.y) + ',' + Real(p.z); };
+    if (const auto* sphere = ModelCast<SphereObject>(&object)) {
+        out << " radius=" << Real(sphere->GetRadius());
+    } else if (const auto* cylinder = ModelCast<CylinderObject>(&object)) {
+        out << " end1=" << point(cylinder->GetEnd1()) << " end2=" << point(cylinder->GetEnd2())
+            << " radius=" << Real(cylinder->GetRadius()) << " color2=" << cylinder->GetColor2().ToHex();
+    } else if (const auto* pointer = ModelCast<PointCursor>(&object)) {
+        namespace P3 = Veltrane_Commands::Pointer3dUtils;
+        out << " size=" << Real(pointer->GetSize()) << " fixed=" << int(pointer->IsSizeFixed());
+        const TreeRoot* root = pointer->GetRoot();
+        if (const Annotation3d* label = P3::GetCurrentLabel(root, pointer))
+            out << " label-current=\"" << label->GetLabel().GetString() << '"';
+        if (const Residue* residue = P3::GetCurrentResidue(root, pointer))
+            out << " residue-current=\"" << residue->GetLabel().GetString() << ' ' << residue->GetResidueNumber()
+                << '"';
+    }
+}
+
 // The text, font, stickiness (and a callout's target) of a text on the 2D page.
 void PrintPageText(std::ostream& out, const Veltrane::Object& object)
 {
@@ -169,6 +193,7 @@ void PrintObject(std::ostream& out, const Veltrane::Object& object)
     if (const auto* surface = Veltrane::ModelCast<Veltrane::SolidSurface>(&object))
         out << " area=" << Real(surface->GetArea()) << " triangles=" << surface->GetNumTriangles();
     PrintMonitorValues(out, object);
+    PrintShapeValues(out, object);
     out << '\n';
 }
 

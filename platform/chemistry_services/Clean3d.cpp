@@ -57,6 +57,44 @@ bool AtomsOverlap(const std::vector<Atom*>& atoms)
     return overlap;
 }
 
+// Moves each movable atom that sits exactly on a line with two of its neighbours (an angle of 0
+// or, unless the atom is sp, 180 degrees) a little off that line. On such a line the angle term
+// has no gradient to leave it by, and the minimiser's line search would find no downhill
+// direction there (RDKit then throws out of the minimisation and loses its work arrays).
+void LeaveDegenerateLines(RDKit::RWMol& mol, const std::vector<bool>& movable)
+{
+    constexpr double kLine = 1e-6;     // 1 - |cos| below this: on a line
+    constexpr double kNudge = 0.05;    // angstrom
+    RDKit::Conformer& conformer = mol.getConformer();
+    for (unsigned i = 0; i < movable.size(); ++i) {
+        if (!movable[i]) continue;
+        const RDKit::Atom* atom = mol.getAtomWithIdx(i);
+        const RDGeom::Point3D centre = conformer.getAtomPos(i);
+        std::vector<RDGeom::Point3D> directions;
+        for (auto [it, end] = mol.getAtomNeighbors(atom); it != end; ++it) {
+            RDGeom::Point3D d = conformer.getAtomPos(unsigned(*it)) - centre;
+            if (d.length() > 0.0) directions.push_back(d / d.length());
+        }
+        bool onLine = false;
+        RDGeom::Point3D axis;
+        for (size_t j = 0; j < directions.size() && !onLine; ++j)
+            for (size_t k = j + 1; k < directions.size() && !onLine; ++k) {
+                const double c = directions[j].dotProduct(directions[k]);
+                onLine = c > 1.0 - kLine || (c < -1.0 + kLine && atom->getHybridization() != RDKit::Atom::SP);
+                axis = directions[j];
+            }
+        if (!onLine) continue;
+        // Any direction across the line: the axis crossed with the coordinate axis it leans on least.
+        const RDGeom::Point3D least = std::fabs(axis.x) <= std::fabs(axis.y) && std::fabs(axis.x) <= std::fabs(axis.z)
+                                          ? RDGeom::Point3D(1, 0, 0)
+                                          : std::fabs(axis.y) <= std::fabs(axis.z) ? RDGeom::Point3D(0, 1, 0)
+                                                                                   : RDGeom::Point3D(0, 0, 1);
+        RDGeom::Point3D across = axis.crossProduct(least);
+        across /= across.length();
+        conformer.setAtomPos(i, centre + across * kNudge);
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- feedback
@@ -154,6 +192,9 @@ bool Clean3d::Clean(Feedback* feedback)
     RDLog::LogStateSetter quiet;
     try {
         RDKit::MolOps::sanitizeMol(mol);
+        std::vector<bool> movable(modelAtoms);
+        for (unsigned i = 0; i < modelAtoms; ++i) movable[i] = !fixed.count(conversion.GetAtom(i));
+        LeaveDegenerateLines(mol, movable);
         RDKit::MolOps::addHs(mol, false, true);
     } catch (const std::exception&) {
         return fail(ErrorPerception, "Clean-up: the structure cannot be perceived");
@@ -188,14 +229,19 @@ bool Clean3d::Clean(Feedback* feedback)
     }
     startEnergy_ = field->calcEnergy();
     Clean3dFeedback* progress = dynamic_cast<Clean3dFeedback*>(feedback);
-    for (int remaining = std::max(0, iterations_); remaining > 0;) {
-        const int round = std::min(kRound, remaining);
-        const int status = field->minimize(unsigned(round), 1e-4, 1e-6);
-        remaining -= round;
-        iterationsDone_ += round;
-        if (progress) progress->Progress(round, field->calcEnergy());
-        if (status == 0) break;
-        if (feedback && feedback->CheckInterrupted()) break;
+    try {
+        for (int remaining = std::max(0, iterations_); remaining > 0;) {
+            const int round = std::min(kRound, remaining);
+            const int status = field->minimize(unsigned(round), 1e-4, 1e-6);
+            remaining -= round;
+            iterationsDone_ += round;
+            if (progress) progress->Progress(round, field->calcEnergy());
+            if (status == 0) break;
+            if (feedback && feedback->CheckInterrupted()) break;
+        }
+    } catch (const std::exception&) {
+        // The minimiser found no way downhill: nothing is moved.
+        return fail(ErrorGeometry, "Clean-up: the minimisation gave no finite geometry");
     }
     const double energy = field->calcEnergy();
 

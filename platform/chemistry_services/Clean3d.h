@@ -7,7 +7,9 @@
 // of the fixed collection. Hydrogens the atoms lack are added for the minimisation and dropped
 // afterwards. The minimisation runs in rounds of at most 25 iterations; between rounds the
 // feedback is asked whether to stop, and an interrupted clean-up keeps the geometry of the
-// rounds done. Each molecule of the cleaned atoms gets the real property "Clean Energy" (kcal/mol,
+// rounds done. Movable atoms that start exactly on a line with two neighbours (0 degrees, or 180
+// for atoms that are not sp) are first moved 0.05 A off it, where the minimiser has no gradient
+// to follow. Each molecule of the cleaned atoms gets the real property "Clean Energy" (kcal/mol,
 // the energy of the cleaned system) and loses "Clean Error"; a clean-up that cannot run leaves
 // every coordinate as it was and sets "Clean Error" to its code instead:
 //   1  RDKit cannot perceive the structure (sanitisation fails)

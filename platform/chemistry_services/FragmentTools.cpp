@@ -201,4 +201,47 @@ int Atom::GetChirality(bool perceive) const
     return result;
 }
 
+// ---------------------------------------------------------------- fragment queries
+
+bool FragmentTools::IsSingleFragment(const BaseCollection& atoms)
+{
+    const Bondable* first = nullptr;
+    for (int i = 0; i < atoms.GetSize(); ++i) {
+        const auto* b = ModelCast<Bondable>(atoms.GetAt(i));
+        if (!b) continue;
+        if (!first)
+            first = b;
+        else if (!first->IsInSameFragment(b))
+            return false;
+    }
+    return first != nullptr;
+}
+
+bool FragmentTools::ExpandSingleFragment(const BaseCollection& atoms, BaseCollection& out)
+{
+    if (!IsSingleFragment(atoms)) return false;
+    const Bondable* first = nullptr;
+    for (int i = 0; i < atoms.GetSize() && !first; ++i) first = ModelCast<Bondable>(atoms.GetAt(i));
+    SetCollection fragment, bonds;
+    first->GetFragment(fragment, bonds, nullptr, nullptr, false);
+    for (int i = 0; i < fragment.GetSize(); ++i) out.Add(fragment.GetAt(i));
+    return true;
+}
+
+std::vector<Point3d> FragmentTools::GetCoordinates(const BaseCollection& atoms)
+{
+    std::vector<Point3d> points;
+    for (int i = 0; i < atoms.GetSize(); ++i)
+        if (const auto* b = ModelCast<Bondable>(atoms.GetAt(i))) points.push_back(b->GetXYZ());
+    return points;
+}
+
+Point3d FragmentTools::GetCenterOfCoordinates(const BaseCollection& atoms)
+{
+    const std::vector<Point3d> points = GetCoordinates(atoms);
+    Point3d c;
+    for (const Point3d& p : points) c += p;
+    return points.empty() ? c : c * (1.0 / double(points.size()));
+}
+
 } // namespace Veltrane

@@ -1,6 +1,10 @@
 #pragma once
-// Moves of atoms and fragments: rigid transforms and inversion at a stereocentre.
+// Moves of atoms and fragments: rigid transforms and inversion at a stereocentre; fragment
+// queries and coordinates.
+#include <vector>
+
 #include "platform/geometry/Matrix4x4.h"
+#include "platform/geometry/Point3d.h"
 
 namespace Veltrane {
 
@@ -21,6 +25,15 @@ public:
     // Cleans the atom and its first and second neighbours with the force field, the rest of the
     // structure held in place. False when the clean-up could not run.
     static bool CleanAroundAtom(Atom* atom);
+
+    // Whether the atoms all lie in one fragment (bonded to one another directly or through others).
+    static bool IsSingleFragment(const BaseCollection& atoms);
+    // The whole fragment of the atoms, added to `out`; false (nothing added) when they lie in more
+    // than one fragment or there are none.
+    static bool ExpandSingleFragment(const BaseCollection& atoms, BaseCollection& out);
+    // Positions of the atom members, and their centre (the origin for none).
+    static std::vector<Geometry::Point3d> GetCoordinates(const BaseCollection& atoms);
+    static Geometry::Point3d GetCenterOfCoordinates(const BaseCollection& atoms);
 };
 
 } // namespace Veltrane

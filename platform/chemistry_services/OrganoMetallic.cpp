@@ -18,47 +18,6 @@ bool OrganoMetallicChemistry::IsTerminalMetalLigandAtom(const Atom* atom)
     return IsMetalAtom(ModelCast<Atom>(atom->GetAttached(0)));
 }
 
-bool DonorFragments::IsSingleFragment(const BaseCollection& atoms)
-{
-    const Bondable* first = nullptr;
-    for (int i = 0; i < atoms.GetSize(); ++i) {
-        const auto* b = ModelCast<Bondable>(atoms.GetAt(i));
-        if (!b) continue;
-        if (!first)
-            first = b;
-        else if (!first->IsInSameFragment(b))
-            return false;
-    }
-    return first != nullptr;
-}
-
-bool DonorFragments::ExpandSingleFragment(const BaseCollection& atoms, BaseCollection& out)
-{
-    if (!IsSingleFragment(atoms)) return false;
-    const Bondable* first = nullptr;
-    for (int i = 0; i < atoms.GetSize() && !first; ++i) first = ModelCast<Bondable>(atoms.GetAt(i));
-    SetCollection fragment, bonds;
-    first->GetFragment(fragment, bonds, nullptr, nullptr, false);
-    for (int i = 0; i < fragment.GetSize(); ++i) out.Add(fragment.GetAt(i));
-    return true;
-}
-
-std::vector<Point3d> DonorFragments::GetCoordinates(const BaseCollection& atoms)
-{
-    std::vector<Point3d> points;
-    for (int i = 0; i < atoms.GetSize(); ++i)
-        if (const auto* b = ModelCast<Bondable>(atoms.GetAt(i))) points.push_back(b->GetXYZ());
-    return points;
-}
-
-Point3d DonorFragments::GetCenterOfCoordinates(const BaseCollection& atoms)
-{
-    const std::vector<Point3d> points = GetCoordinates(atoms);
-    Point3d c;
-    for (const Point3d& p : points) c += p;
-    return points.empty() ? c : c * (1.0 / double(points.size()));
-}
-
 // The eigenvector of the smallest eigenvalue of the points' covariance, by Jacobi rotations.
 bool RMSBestFitTools::FindPlane(const std::vector<Point3d>& points, Point3d& centre, Point3d& normal)
 {

@@ -73,6 +73,7 @@ TreeNode* MakeNode(uint16_t type, TreeNode* parent)
     case ClassTypes::ShapeFeature: return new ShapeFeature(parent);
     case ClassTypes::PointObjectFeature: return new PointObjectFeature(parent);
     case ClassTypes::SphereObject: return new SphereObject(parent);
+    case ClassTypes::CylinderObject: return new CylinderObject(parent);
     default: return nullptr;
     }
 }
@@ -91,7 +92,7 @@ bool IsKept(uint16_t type)
     case ClassTypes::ScreenAnnotation: case ClassTypes::TextStringAnnotation: case ClassTypes::Query:
     case ClassTypes::QueryOp: case ClassTypes::AcceptorFeature: case ClassTypes::DonorFeature:
     case ClassTypes::RingAromaticFeature: case ClassTypes::ShapeFeature: case ClassTypes::PointObjectFeature:
-    case ClassTypes::SphereObject:
+    case ClassTypes::SphereObject: case ClassTypes::CylinderObject:
         return true;
     default: return false;
     }
@@ -268,6 +269,15 @@ void WriteClassFields(ByteWriter& w, const TreeNode& node, const RecordIndex& in
     if (const ScreenAnnotation* a = ModelCast<ScreenAnnotation>(&node)) w.Put<uint8_t>(a->GetIsOldAnnotation());
     if (const QueryOp* op = ModelCast<QueryOp>(&node)) w.Put<int32_t>(op->GetOp());
     if (const SphereObject* sphere = ModelCast<SphereObject>(&node)) w.Put<double>(sphere->GetRadius());
+    if (const CylinderObject* cylinder = ModelCast<CylinderObject>(&node)) {
+        for (const Geometry::Point3d& end : {cylinder->GetEnd1(), cylinder->GetEnd2()}) {
+            w.Put<double>(end.x);
+            w.Put<double>(end.y);
+            w.Put<double>(end.z);
+        }
+        w.Put<double>(cylinder->GetRadius());
+        PutColor(w, cylinder->GetColor2());
+    }
     if (const BindingSite* site = ModelCast<BindingSite>(&node)) {
         w.Put<int32_t>(site->GetColorPartitioning());
         w.Put<int32_t>(site->GetPropertyCount());
@@ -591,6 +601,19 @@ bool ForestReader::ReadClassFields(TreeNode* node, uint32_t i, ByteReader& r)
         double radius = 0;
         if (!r.GetReal(radius)) return Fail("a sphere record is cut short");
         sphere->SetRadius(float(radius));
+    }
+    if (auto* cylinder = ModelCast<CylinderObject>(node)) {
+        Geometry::Point3d ends[2];
+        double radius = 0;
+        Common::Color second;
+        bool complete = true;
+        for (Geometry::Point3d& end : ends)
+            complete = complete && r.GetReal(end.x) && r.GetReal(end.y) && r.GetReal(end.z);
+        if (!complete || !r.GetReal(radius) || !GetColor(r, second)) return Fail("a cylinder record is cut short");
+        cylinder->SetEnd1(ends[0]);
+        cylinder->SetEnd2(ends[1]);
+        cylinder->SetRadius(float(radius));
+        cylinder->SetColor2(second);
     }
     if (auto* site = ModelCast<BindingSite>(node)) {
         int32_t parts = 0, properties = 0;

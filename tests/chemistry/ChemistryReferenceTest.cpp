@@ -149,6 +149,31 @@ TEST(CleanUp, LowersTheEnergyOfADistortedEthanolAndKeepsARelaxedOne)
     EXPECT_TRUE(full.UsedMMFF());
 }
 
+// Three carbons on one straight line (as a carbon put in the middle of a bond leaves them): the
+// clean-up has no angle gradient there, yet it must bend the chain to an alkane angle.
+TEST(CleanUp, BendsAStraightChain)
+{
+    ChemDoc doc;
+    auto* m = new Molecule(doc.GetTreeRoot());
+    Atom3d* c[3];
+    for (int i = 0; i < 3; ++i) {
+        c[i] = new Atom3d(m, 6);
+        c[i]->SetXYZ(Geometry::Point3d(1.54 * i, 0, 0));
+        if (i > 0) c[i]->MakeBond(c[i - 1]);
+    }
+    for (Atom3d* a : c) a->UpdateHydrogens(Atom::AllHydrogens, true, true);
+    CleanAtoms clean;
+    clean.SetApplyTo(m);
+    ASSERT_TRUE(clean.Clean(nullptr)) << clean.GetErrorMessage().GetString();
+    const Geometry::Point3d u = c[0]->GetXYZ() - c[1]->GetXYZ(), v = c[2]->GetXYZ() - c[1]->GetXYZ();
+    EXPECT_NEAR(std::acos(u.Dot(v) / (u.Length() * v.Length())) * 180.0 / M_PI, 112.0, 3.0);
+    // RDKit finds no finite energy on the line; the cleaned chain is at its relaxed propane's.
+    const std::vector<Embedded> relaxed = Embed({{"propane", "CCC"}}, true);
+    ASSERT_EQ(relaxed.size(), 1u);
+    ChemDoc second;
+    EXPECT_NEAR(MmffEnergy(m), MmffEnergy(Build(second.GetTreeRoot(), relaxed[0], true)), 0.05);
+}
+
 TEST(Inversion, TurnsLAlanineIntoDAlanineAndBack)
 {
     const std::vector<Embedded> embedded = Embed({{"alanine", "N[C@@H](C)C(=O)O"}});

@@ -110,3 +110,46 @@ TEST_F(FuseFixture, OneFragmentOrHydrogenEndsAreRefused)
     std::unique_ptr<CmdFuse> made(CmdFuse::Create("anything"));
     EXPECT_EQ(made->GetName(), "Fuse");
 }
+
+TEST_F(FuseFixture, BridgesTellWhichEndsMeet)
+{
+    // The first bond runs C1->C2 and its bridge C3 sits at C2; the laid bond runs C4->C5 and its
+    // bridge C3 at C4. C4 must land on C2, so that both bridges end up bonded to C2.
+    Molecule* first = Benzene(Point3d());
+    Molecule* second = Benzene(Point3d(10, 3, 2));
+    Bond* onto = RingBond(first, "C1", "C2");
+    Bond* laid = RingBond(second, "C4", "C5");
+    ASSERT_EQ(onto->GetAtom(0), Fixtures::FindAtom(first, "C1"));
+    ASSERT_EQ(laid->GetAtom(0), Fixtures::FindAtom(second, "C4"));
+    Atom* bridge1 = Fixtures::FindAtom(first, "C3");
+    Atom* bridge2 = Fixtures::FindAtom(second, "C3");
+    Atom* c2 = Fixtures::FindAtom(first, "C2");
+    onto->Select(false);
+    laid->Select(false);
+    bridge1->Select(false);
+    bridge2->Select(false);
+    CmdFuse fuse;
+    ASSERT_TRUE(fuse.IsSuitable(&doc));
+    ASSERT_TRUE(doc.ApplyCommand(fuse));
+    EXPECT_EQ(Smiles(root), "c1ccc2ccccc2c1");
+    EXPECT_TRUE(c2->IsBonded(bridge1));
+    EXPECT_TRUE(c2->IsBonded(bridge2));
+    EXPECT_NEAR(Point3d::Distance(c2->GetXYZ(), bridge2->GetXYZ()), 1.39, 0.01);
+}
+
+TEST_F(FuseFixture, BondsWithoutBondObjectsChangeNothing)
+{
+    // Two bonds and two atoms, neither an end nor a neighbour of the second bond: no fusion, and
+    // the molecules stay apart.
+    Molecule* first = Benzene(Point3d());
+    Molecule* second = Benzene(Point3d(10, 3, 2));
+    RingBond(first, "C1", "C2")->Select(false);
+    RingBond(second, "C1", "C2")->Select(false);
+    Fixtures::FindAtom(first, "C3")->Select(false);
+    Fixtures::FindAtom(first, "C5")->Select(false);
+    CmdFuse fuse;
+    EXPECT_FALSE(fuse.IsSuitable(&doc));
+    EXPECT_FALSE(fuse.Do(&doc));
+    EXPECT_EQ(root->GetNumChildren(Molecule::classType), 2);
+    EXPECT_EQ(fuse.GetUpdateHint(), Command::HintContent);
+}

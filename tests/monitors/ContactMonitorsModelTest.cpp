@@ -125,6 +125,26 @@ TEST_F(Ubiquitin, GridHydrogenBondsEqualTheBruteForceSetWithAndWithoutHydrogens)
     for (const auto& [donor, acceptor, hydrogen] : withH) ASSERT_NE(hydrogen, nullptr);
 }
 
+// Roles are kept per molecule content across a change of tree shape: an unchanged molecule keeps
+// them, a molecule whose chemistry changed at the same time is perceived again.
+TEST_F(Ubiquitin, RolesFollowAChemistryChangeMadeTogetherWithAShapeChange)
+{
+    auto* monitor = new HBondMonitor(root);
+    const PairSet before = Found(*monitor);
+    ASSERT_EQ(before, BruteForceHBonds(protein));
+    std::vector<Atom*> carbonyls;
+    for (Atom* atom : Fixtures::AtomsOf(protein))
+        if (atom->GetLabel() == "O" && carbonyls.size() < 10) carbonyls.push_back(atom);
+    for (Atom* atom : carbonyls) ASSERT_TRUE(atom->SetAtomicNumber(6));
+    auto* other = Fixtures::AddWater(doc, Point3d(80.0, 0.0, 0.0));
+    const PairSet after = Found(*monitor);
+    EXPECT_EQ(after, BruteForceHBonds(protein));
+    EXPECT_LT(after.size(), before.size());
+    for (Atom* atom : carbonyls) ASSERT_TRUE(atom->SetAtomicNumber(8));
+    delete other;
+    EXPECT_EQ(Found(*monitor), before);
+}
+
 TEST_F(Ubiquitin, RolesFollowRDKitsFeatureDefinitions)
 {
     std::vector<std::pair<Atom*, uint8_t>> roles;

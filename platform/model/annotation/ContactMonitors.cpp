@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/chemistry_services/MoleculePerception.h"
 #include "platform/geometry/CellList.h"
@@ -16,6 +17,16 @@ namespace detail {
 // The atoms of a contact monitor's tree with what the searches read besides coordinates:
 // whether each is among the monitor's items, its molecule and chain, the pairs that are bonded
 // or both bonded to one atom (built on first use), and hydrogen-bond roles (built on first use).
+// What a molecule's hydrogen-bond roles depend on: its atoms' elements and charges and the bonds
+// among them with their types, in tree order, folded into two independent 64-bit hashes.
+struct ContentKey {
+    uint64_t a = 0, b = 0;
+    bool operator==(const ContentKey& o) const { return a == o.a && b == o.b; }
+};
+struct ContentKeyHash {
+    size_t operator()(const ContentKey& k) const { return size_t(k.a ^ (k.b * 0x9E3779B97F4A7C15ull)); }
+};
+
 struct ContactCache {
     uint64_t shapeGeneration = 0;
     int itemCount = -1;
@@ -31,6 +42,9 @@ struct ContactCache {
     uint64_t rolesGeneration = 0;             // chemistry generation of the roles, 0 for none
     std::vector<uint8_t> roles;               // HBondRole bits
     std::vector<int32_t> donorOfHydrogen;     // for a hydrogen on a donor: the donor's index, else -1
+    // Roles of each molecule content met in the last build, in the molecule's atom order: kept
+    // across rebuilds so that a change elsewhere in the tree leaves unchanged molecules as perceived.
+    std::unordered_map<ContentKey, std::vector<uint8_t>, ContentKeyHash> rolesByContent;
 
     bool IsExcluded(size_t i, size_t j) const
     {
@@ -45,6 +59,8 @@ struct ContactCache {
 namespace {
 
 using detail::ContactCache;
+using detail::ContentKey;
+using detail::ContentKeyHash;
 using Geometry::Point3d;
 
 const TreeNode* NearestOf(const Atom* atom, uint16_t type)
@@ -86,29 +102,83 @@ void BuildExclusions(ContactCache& cache)
     cache.exclusionsBuilt = true;
 }
 
+uint64_t Mix(uint64_t h, uint64_t v)
+{
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 29);
+}
+
+// The content of the molecule whose atoms are cache indices [begin, end), with the walk indices
+// set to cache indices.
+ContentKey KeyOf(const ContactCache& cache, size_t begin, size_t end, uint32_t walk)
+{
+    ContentKey key{Mix(0x243F6A8885A308D3ull, end - begin), Mix(0x13198A2E03707344ull, end - begin)};
+    for (size_t i = begin; i < end; ++i) {
+        const Atom* atom = cache.atoms[i];
+        const uint64_t local = uint64_t(atom->GetAtomicNumber()) << 8 | uint64_t(uint8_t(atom->GetFormalCharge()));
+        key.a = Mix(key.a, local);
+        key.b = Mix(key.b ^ 0xA4093822299F31D0ull, local);
+        for (const Bond* bond : atom->GetBonds()) {
+            const Bondable* other = bond->GetOther(atom);
+            const int j = other && other->IsA(ClassTypes::Atom) ? other->GetWalkIndex(walk) : -1;
+            if (j <= int(i) || size_t(j) >= end) continue;
+            const uint64_t edge = uint64_t(size_t(j) - begin) << 16 | uint64_t(uint16_t(bond->GetBondType()));
+            key.a = Mix(key.a, edge);
+            key.b = Mix(key.b ^ 0x082EFA98EC4E6C89ull, edge);
+        }
+    }
+    return key;
+}
+
+// Roles are perceived molecule by molecule (they depend on the whole molecule) and reused for a
+// molecule whose content the previous build already perceived; loose atoms are perceived together.
 void BuildRoles(ContactCache& cache)
 {
     const size_t n = cache.atoms.size();
     cache.roles.assign(n, HBondNone);
     cache.donorOfHydrogen.assign(n, -1);
-    // Perceived molecule by molecule (the roles depend on the whole molecule); loose atoms together.
+    std::unordered_map<ContentKey, std::vector<uint8_t>, ContentKeyHash> previous;
+    previous.swap(cache.rolesByContent);
+    const uint32_t walk = MarkIndices(cache);
     std::vector<std::pair<Atom*, uint8_t>> perceived;
     std::vector<Atom*> loose;
-    const TreeNode* last = nullptr;
-    for (size_t i = 0; i < n; ++i) {
-        const TreeNode* m = cache.molecule[i];
+    for (size_t begin = 0; begin < n;) {
+        const TreeNode* m = cache.molecule[begin];
         if (!m) {
-            loose.push_back(cache.atoms[i]);
+            loose.push_back(cache.atoms[begin++]);
             continue;
         }
         // Atoms of one molecule are contiguous in tree order, so each molecule is met once.
-        if (m != last) MoleculePerception::PerceiveHBondRoles(m, perceived);
-        last = m;
+        size_t end = begin + 1;
+        while (end < n && cache.molecule[end] == m) ++end;
+        const ContentKey key = KeyOf(cache, begin, end, walk);
+        auto known = cache.rolesByContent.find(key);
+        if (known == cache.rolesByContent.end()) {
+            auto earlier = previous.find(key);
+            if (earlier != previous.end() && earlier->second.size() == end - begin) {
+                known = cache.rolesByContent.emplace(key, std::move(earlier->second)).first;
+                previous.erase(earlier);
+            } else {
+                perceived.clear();
+                MoleculePerception::PerceiveHBondRoles(m, perceived);
+                std::vector<uint8_t> local(end - begin, HBondNone);
+                for (const auto& [atom, bits] : perceived)
+                    if (const int idx = atom->GetWalkIndex(walk); idx >= int(begin) && size_t(idx) < end)
+                        local[size_t(idx) - begin] = bits;
+                known = cache.rolesByContent.emplace(key, std::move(local)).first;
+            }
+        }
+        std::copy(known->second.begin(), known->second.end(), cache.roles.begin() + std::ptrdiff_t(begin));
+        begin = end;
     }
-    if (!loose.empty()) MoleculePerception::PerceiveHBondRoles(loose, perceived);
-    const uint32_t walk = MarkIndices(cache);
-    for (const auto& [atom, bits] : perceived)
-        if (const int idx = atom->GetWalkIndex(walk); idx >= 0) cache.roles[size_t(idx)] = bits;
+    if (!loose.empty()) {
+        perceived.clear();
+        MoleculePerception::PerceiveHBondRoles(loose, perceived);
+        for (const auto& [atom, bits] : perceived)
+            if (const int idx = atom->GetWalkIndex(walk); idx >= 0) cache.roles[size_t(idx)] = bits;
+    }
     for (size_t i = 0; i < n; ++i) {
         const Atom* h = cache.atoms[i];
         if (!h->IsHydrogen() || h->GetNumBonds() != 1) continue;
@@ -174,7 +244,9 @@ const ContactCache& ContactMonitor::Atoms(bool) const
     const uint64_t shape = TreeNode::GetShapeGeneration();
     const int items = GetNumItemsMonitoring();
     if (cache_ && cache_->shapeGeneration == shape && cache_->itemCount == items) return *cache_;
-    cache_ = std::make_unique<ContactCache>();
+    auto fresh = std::make_unique<ContactCache>();
+    if (cache_) fresh->rolesByContent.swap(cache_->rolesByContent);
+    cache_ = std::move(fresh);
     ContactCache& cache = *cache_;
     cache.shapeGeneration = shape;
     cache.itemCount = items;

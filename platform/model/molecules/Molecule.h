@@ -368,8 +368,9 @@ public:
     // Lays a fragment onto this bond so that its bonded atoms `end1` and `end2` land on the
     // bond's first and second atom (turned by `twist` degrees about the bond from the side away
     // from the bond's other neighbours), keeping the fragment's own geometry, and fuses them into
-    // the bond's atoms; their entries become null. The bridges (neighbours the user named) are
-    // accepted for the platform's signature. False when nothing could be laid on.
+    // the bond's atoms; their entries become null. Bridges, when both are given, are neighbours
+    // the user named on each side: the fragment end bonded to `bridge2` lands on the bond atom
+    // bonded to `bridge1`, whatever order the ends came in. False when nothing could be laid on.
     bool FuseFragment(OrdCollection& fragment, float twist, Atom* end1, Atom* end2, Atom* bridge1, Atom* bridge2);
     // Whether the bond belongs to a conformer model of its molecule that holds a conformer
     // (platform/model/conformations/Conformer.cpp).

@@ -938,9 +938,17 @@ bool Bond::FuseRing(OrdCollection& atoms, float tolerance, int first, int second
                        std::max(0.0, double(tolerance)), 0.0);
 }
 
-bool Bond::FuseFragment(OrdCollection& fragment, float twist, Atom* end1, Atom* end2, Atom*, Atom*)
+bool Bond::FuseFragment(OrdCollection& fragment, float twist, Atom* end1, Atom* end2, Atom* bridge1, Atom* bridge2)
 {
     if (!fragment.Contains(end1) || !fragment.Contains(end2)) return false;
+    // Bridges name one neighbour on each side; the end next to bridge2 lands on the atom of this
+    // bond next to bridge1 (its second atom when bridge1 is bonded to both), so that the two
+    // neighbours meet at one atom of the fused bond.
+    if (bridge1 && bridge2) {
+        const int near1 = GetAtom(1)->IsBonded(bridge1) ? 1 : GetAtom(0)->IsBonded(bridge1) ? 0 : -1;
+        const int near2 = end1->IsBonded(bridge2) ? 0 : end2->IsBonded(bridge2) ? 1 : -1;
+        if (near1 >= 0 && near2 >= 0 && near1 != near2) std::swap(end1, end2);
+    }
     return LayOntoBond(*this, fragment, end1, end2, -1.0, double(twist) * M_PI / 180.0);
 }
 
