@@ -16,6 +16,8 @@
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/TreeRoot.h"
 #include "platform/model/surfaces/SolidSurface.h"
+#include "platform/model/surfaces/Surfaces.h"
+#include "platform/model/annotation/Labels.h"
 #include "platform/model/annotation/ContactMonitors.h"
 #include "platform/model/annotation/Monitors.h"
 #include "platform/model/core/NamedCollection.h"
@@ -29,6 +31,8 @@
 #include "platform/model/annotation/Labels.h"
 #include "platform/model/drawing/Annotations2d.h"
 #include "platform/model/drawing/TextBox.h"
+#include "platform/model/drawing/TwoDView.h"
+#include "platform/model/molecules/Molecule.h"
 
 namespace {
 
@@ -192,6 +196,14 @@ void PrintObject(std::ostream& out, const Veltrane::Object& object)
     // A surface is built here, so that its area and size (and their cost) show.
     if (const auto* surface = Veltrane::ModelCast<Veltrane::SolidSurface>(&object))
         out << " area=" << Real(surface->GetArea()) << " triangles=" << surface->GetNumTriangles();
+    // A contour is built here too: its level and the triangles drawn.
+    if (const auto* isosurface = Veltrane::ModelCast<Veltrane::IsosurfaceObject>(&object)) {
+        Geometry::TagMesh drawn;
+        isosurface->GetDisplayedContour(drawn);
+        out << " level=" << Real(isosurface->GetIsoValue()) << " triangles=" << drawn.triangles.size();
+    }
+    if (const auto* label = Veltrane::ModelCast<Veltrane::AnnotationProperty>(&object))
+        out << " text=\"" << label->GetText().GetString() << '"';
     PrintMonitorValues(out, object);
     PrintShapeValues(out, object);
     out << '\n';
@@ -200,7 +212,8 @@ void PrintObject(std::ostream& out, const Veltrane::Object& object)
 // `.fixture NAME`: adds a fixture molecule (water, ethanol, benzene, ethane, tripeptide, site,
 // nucleic) or `synthetic N [PER]`, a synthetic system of N atoms in molecules of PER; `crystal`
 // puts each molecule read with a crystal cell into a cell, `special` adds a P -1 cell with an atom
-// on the inversion centre, `page` the 2D annotation layer (AnnotationAssembly); false when unknown.
+// on the inversion centre, `page` the 2D annotation layer (AnnotationAssembly), `diagram` a 2D
+// diagram (TwoDView) of the first molecule; false when unknown.
 bool BuildFixture(Veltrane::ChemDoc& doc, const std::string& text, std::ostream& out)
 {
     std::string name, rest;
@@ -220,6 +233,14 @@ bool BuildFixture(Veltrane::ChemDoc& doc, const std::string& text, std::ostream&
     else if (name == "crystal") Fixtures::AddCrystalCells(doc);
     else if (name == "special") Fixtures::AddSpecialPositionCell(doc);
     else if (name == "page") Veltrane::AnnotationAssembly::GetAnnotationAssembly(doc.GetTreeRoot());
+    else if (name == "diagram") {
+        Veltrane::DescendentIterator molecules(doc.GetTreeRoot(), Veltrane::Molecule::classType);
+        auto* molecule = static_cast<Veltrane::Molecule*>(molecules.GetNext());
+        if (!Veltrane::TwoDView::Create(doc.GetTreeRoot(), molecule)) {
+            out << "fixture diagram | no molecule to draw\n";
+            return false;
+        }
+    }
     else if (name == "synthetic") {
         std::string countText, perText;
         SplitWord(rest, countText, perText);
@@ -515,7 +536,9 @@ bool ScriptRunner::LoadStructure(const std::string& path, std::ostream& out)
         out << "load " << path << " | failed\n  error: " << reader.GetErrorMessage() << '\n';
         return false;
     }
-    out << "load " << path << " | ok | molecules " << reader.GetNumMoleculesRead() << '\n';
+    out << "load " << path << " | ok | molecules " << reader.GetNumMoleculesRead();
+    if (reader.GetNumMapsRead() > 0) out << " | maps " << reader.GetNumMapsRead();
+    out << '\n';
     return true;
 }
 

@@ -6,3 +6,4 @@
 #include "labels/CmdGoto3dPointer.h"
 #include "labels/Pointer3dState.h"
 #include "labels/Pointer3dUtils.h"
+#include "labels/CmdLabel.h"

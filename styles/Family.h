@@ -12,3 +12,4 @@
 #include "styles/CmdDisplayStyleBindingSite.h"
 #include "styles/CmdDisplayStyleLabel.h"
 #include "styles/CmdDisplayStyleCell.h"
+#include "styles/CmdDisplayStyle2d.h"

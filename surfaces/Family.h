@@ -2,3 +2,4 @@
 // The public headers of the surfaces family.
 #include "surfaces/CmdSurface.h"
 #include "surfaces/CmdSolventSurfaceArea.h"
+#include "surfaces/CmdIsosurfaceAddContour.h"

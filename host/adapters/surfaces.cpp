@@ -2,10 +2,12 @@
 // constructors. Grammar: docs/host-adapters.md.
 #include "framework/detail/TextReader.h"
 #include "host/adapters/Adapters.h"
+#include "surfaces/CmdIsosurfaceAddContour.h"
 #include "surfaces/CmdSolventSurfaceArea.h"
 
 namespace VhostAdapters {
 
+using Veltrane_Commands::CmdIsosurfaceExtents;
 using Veltrane_Commands::CmdSolventSurfaceArea;
 using Veltrane_Commands::detail::TextReader;
 
@@ -52,6 +54,22 @@ Veltrane::Command* SolventSurfaceArea(const char* text)
     }
     return new CmdSolventSurfaceArea(grid, probe, groups, colorBuried, buried, buriedThreshold, colorExposed, exposed,
                                      exposedThreshold, true, whole);
+}
+
+// IsosurfaceExtents [X Y Z [OX OY OZ]]: no numbers reset the extents, three scale them to
+// those edge lengths, six place them at that offset from the grid's origin.
+Veltrane::Command* IsosurfaceExtents(const char* text)
+{
+    TextReader in(text);
+    if (in.AtEnd()) return new CmdIsosurfaceExtents();
+    double v[6];
+    for (int i = 0; i < 3; ++i)
+        if (!in.Real(v[i])) return nullptr;
+    if (in.AtEnd()) return new CmdIsosurfaceExtents(v[0], v[1], v[2]);
+    for (int i = 3; i < 6; ++i)
+        if (!in.Real(v[i])) return nullptr;
+    if (!in.AtEnd()) return nullptr;
+    return new CmdIsosurfaceExtents(v[0], v[1], v[2], v[3], v[4], v[5]);
 }
 
 } // namespace VhostAdapters

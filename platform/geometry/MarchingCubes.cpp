@@ -296,6 +296,27 @@ int SparseScalarGrid::GetTag(int i, int j, int k) const
     return b ? b->tag[size_t(Local(i, j, k))] : -1;
 }
 
+bool SparseScalarGrid::SetDenseValues(int nx, int ny, int nz, const float* values)
+{
+    if (nx < 1 || ny < 1 || nz < 1 || !values || !blocks_.empty()) return false;
+    if (nx > kMaxNodeIndex || ny > kMaxNodeIndex || nz > kMaxNodeIndex) return false;
+    const int last[3] = {FloorDiv(nx), FloorDiv(ny), FloorDiv(nz)};
+    for (int bk = -1; bk <= last[2]; ++bk)
+        for (int bj = -1; bj <= last[1]; ++bj)
+            for (int bi = -1; bi <= last[0]; ++bi) MakeBlock(bi, bj, bk);
+    const size_t row = size_t(nx);
+    for (int k = 0; k < nz; ++k)
+        for (int j = 0; j < ny; ++j) {
+            const float* src = values + row * (size_t(j) + size_t(ny) * size_t(k));
+            for (int i0 = 0; i0 < nx; i0 += kBlockEdge) {
+                Block& block = *FindBlock(FloorDiv(i0), FloorDiv(j), FloorDiv(k));
+                const int n = std::min(kBlockEdge, nx - i0);
+                std::copy(src + i0, src + i0 + n, block.value.begin() + Local(0, j, k));
+            }
+        }
+    return true;
+}
+
 double TagMesh::TriangleArea(const Point3d& a, const Point3d& b, const Point3d& c)
 {
     return 0.5 * (b - a).Cross(c - a).Length();

@@ -53,6 +53,13 @@ public:
     float GetValue(int i, int j, int k) const;
     int GetTag(int i, int j, int k) const;
 
+    // Writes a packed array of nx * ny * nz values (x fastest) to the nodes (0, 0, 0) to
+    // (nx - 1, ny - 1, nz - 1), tags -1, and makes the blocks one node beyond that box, so that
+    // every cell around it is visited: with a background at or below the level the surface is
+    // closed at the box's faces. False (nothing written) for counts below 1, a box beyond the
+    // lattice's index range, or a grid that already holds blocks.
+    bool SetDenseValues(int nx, int ny, int nz, const float* values);
+
     // Calls fn(value, tag, distanceSquared) with references to the value and tag of every node
     // within `radius` of `centre`. Nothing happens for a centre or radius that is not finite, a
     // negative radius, or a sphere that reaches beyond the lattice's index range.

@@ -6,6 +6,7 @@
 #include <exception>
 #include <new>
 
+#include "platform/import_export/MapReader.h"
 #include "platform/import_export/detail/BoundedInput.h"
 #include "platform/import_export/detail/StructureReaders.h"
 #include "platform/import_export/detail/StructureWriters.h"
@@ -109,7 +110,9 @@ bool MoleculeIO::ImportText(TreeNode* parent, const std::string& text, const CSt
 {
     errorMessage_.Empty();
     moleculesRead_ = 0;
+    mapsRead_ = 0;
     if (!parent) return Fail(sourceName, "there is no document to read into");
+    if (MapIO::IsMapFileType(fileType)) return ImportMap(parent, text, sourceName);
     const CString type = CanonicalFileType(fileType);
     Reader reader = ReaderFor(type);
     if (!reader) return Fail(sourceName, "unsupported file format \"" + fileType + "\"");
@@ -142,6 +145,20 @@ bool MoleculeIO::ImportText(TreeNode* parent, const std::string& text, const CSt
         molecule.release();
         ++moleculesRead_;
     }
+    return true;
+}
+
+bool MoleculeIO::ImportMap(TreeNode* parent, const std::string& data, const CString& sourceName)
+{
+    mapsRead_ = 0;
+    std::shared_ptr<VolumeGrid> grid;
+    MapIO::MapStatistics statistics;
+    CString what;
+    if (!MapIO::ReadCcp4Map(data, grid, statistics, what)) return Fail(sourceName, what);
+    auto* map = new DensityMap(parent, std::move(grid));
+    map->SetLabel(TitleOf(sourceName));
+    map->SetIsoValue(MapIO::DefaultContourLevel(statistics));
+    mapsRead_ = 1;
     return true;
 }
 
@@ -293,6 +310,7 @@ CString MoleculeIO::DetermineFileType(const CString& path)
 
 CString MoleculeIO::DetectFileType(const std::string& text)
 {
+    if (MapIO::LooksLikeMap(text)) return "ccp4";
     if (ImportExport::IsBlank(text)) return CString();
     if (text.find("@<TRIPOS>MOLECULE") != std::string::npos) return "mol2";
     if (LooksLikeMolFile(text)) return text.find("$$$$") != std::string::npos ? "sdf" : "mol";

@@ -20,6 +20,11 @@ class TreeNode;
 //
 // Format names: "mol", "sdf", "mol2", "smi" and "pdb"; the aliases "mdl", "sd", "ml2",
 // "smiles" and "ent" are accepted too, in any case.
+//
+// Density maps: the types "ccp4", "map" and "mrc" (any case) read a CCP4 or MRC map
+// (MapReader.h) into a new DensityMap under the receiving object, labelled with the source's
+// title and shown at one root mean square deviation above the mean. Content detection names a
+// map "ccp4". Maps are read, never written.
 class MoleculeIO {
 public:
     MoleculeIO() = default;
@@ -47,6 +52,8 @@ public:
     CString GetErrorMessage() const { return errorMessage_; }
     // The number of molecules the last successful read added.
     int GetNumMoleculesRead() const { return moleculesRead_; }
+    // The number of density maps the last successful read added.
+    int GetNumMapsRead() const { return mapsRead_; }
 
     // The format of a path from its extension: a format name above, the lower-case extension
     // when it names no format we read, or empty when the path has no extension.
@@ -58,9 +65,11 @@ public:
 
 private:
     bool Fail(const CString& source, const CString& what);
+    bool ImportMap(TreeNode* parent, const std::string& data, const CString& sourceName);
 
     CString errorMessage_;
     int moleculesRead_ = 0;
+    int mapsRead_ = 0;
 };
 
 // The name of a source in messages: a file's path, or "the archive" for data without one.

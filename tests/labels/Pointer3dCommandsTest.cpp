@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/model/annotation/Labels.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/molecules/Molecule.h"
+#include "platform/model/surfaces/Surfaces.h"
 #include "fixtures/Fixtures.h"
 
 using namespace Veltrane;
@@ -406,4 +408,37 @@ TEST_F(LabelCommandsFixture, SetCurrentResidueTakesTheFirstSelectedElseTheFirstR
     residues[1]->Select(false);
     ASSERT_TRUE(Apply(doc, setCurrent));
     EXPECT_EQ(P3::GetCurrentResidue(root, pointer), residues[2]);  // first in selection order
+}
+
+TEST_F(LabelCommandsFixture, PlaceAtSelectionShowsAHiddenPointerAndBringsIsosurfacesAlong)
+{
+    CmdCreate3dPointer create;
+    ASSERT_TRUE(Apply(doc, create));
+    P3::FindPointer(root)->SetInvisible(true);
+    const auto grid = [] { return std::make_shared<VolumeGrid>(11, 11, 11, Point3d(0, 0, 0), Point3d(1, 1, 1)); };
+    auto* unbound = new IsosurfaceObject(root, grid());
+    auto* held = new IsosurfaceObject(root, grid());
+    OrdCollection context;
+    context.Add(Fixtures::FindAtom(peptide, "N"));
+    held->SetContextAtoms(context);
+
+    Residue* residue = P3::FindLastResidue(root);
+    ASSERT_NE(residue, nullptr);
+    residue->Select(true);
+    CmdPlace3dPointerAtSelection place;
+    ASSERT_TRUE(Apply(doc, place));
+    const PointCursor* pointer = P3::FindPointer(root);
+    EXPECT_TRUE(pointer->IsVisible());
+    EXPECT_TRUE(place.GetUpdateHint() & Command::HintVisibility);
+    EXPECT_FALSE(place.GetUpdateHint() & Command::HintTreeStructure);  // shown, not created
+
+    Point3d min, max;
+    unbound->GetDisplayExtent(min, max);
+    ExpectNear((min + max) * 0.5, pointer->GetXYZ());
+    ExpectNear(max - min, Point3d(10, 10, 10));
+    OrdCollection atoms;
+    held->GetContextAtoms(root, atoms);
+    std::vector<Object*> expectedAtoms;
+    for (Atom* atom : Fixtures::AtomsOf(residue)) expectedAtoms.push_back(atom);
+    EXPECT_EQ(std::vector<Object*>(atoms.begin(), atoms.end()), expectedAtoms);
 }

@@ -6,6 +6,7 @@
 
 #include <ForceField/ForceField.h>
 #include <GraphMol/Conformer.h>
+#include <GraphMol/Depictor/RDDepictor.h>
 #include <GraphMol/ForceFieldHelpers/MMFF/AtomTyper.h>
 #include <GraphMol/ForceFieldHelpers/MMFF/Builder.h>
 #include <GraphMol/MolOps.h>
@@ -45,6 +46,19 @@ double MinimizeWithToolkitOnly(Object* subtree, int iterations)
     } catch (const std::exception&) {
         return NAN;
     }
+}
+
+int DepictWithToolkitOnly(Object* subtree)
+{
+    RDKitAdapter::MoleculeConversion conversion = RDKitAdapter::MoleculeConversion::FromSubtree(subtree);
+    RDKit::RWMol& mol = conversion.GetMolecule();
+    try {
+        if (!mol.getRingInfo()->isInitialized()) RDKit::MolOps::findSSSR(mol);
+        RDDepict::compute2DCoords(mol);
+    } catch (...) {
+        return 0;
+    }
+    return int(mol.getNumAtoms());
 }
 
 } // namespace Veltrane

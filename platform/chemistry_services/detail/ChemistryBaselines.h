@@ -14,4 +14,9 @@ int ConvertWithToolkitOnly(Object* subtree);
 // final energy, or NaN when the toolkit cannot type the structure.
 double MinimizeWithToolkitOnly(Object* subtree, int iterations);
 
+// RDKit's 2D depiction of the atoms and bonds below `subtree` (conversion, ring search,
+// compute2DCoords; nothing written back). Returns the number of atoms laid out, 0 when the
+// toolkit refuses.
+int DepictWithToolkitOnly(Object* subtree);
+
 } // namespace Veltrane

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/model/core/BuiltinProperties.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/drawing/TextBox.h"
 #include "platform/model/core/TreeRoot.h"
@@ -79,15 +80,28 @@ CString AnnotationProperty::GetPropertyText(const Object* object, const CString&
         text.Format("%+d", atom->GetOxidationState());
         return text;
     }
-    if (object) object->GetProperty(propertyName, text);
+    if (object) text = object->GetPropertyAsString(propertyName);
     return text;
+}
+
+bool AnnotationProperty::HasLabelProperty(const Object* object, const CString& propertyName)
+{
+    if (!object || propertyName.IsEmpty()) return false;
+    if (ModelCast<Atom>(object) && propertyName == Atom::GetOxidationStatePropertyName()) return true;
+    return BuiltinProperties::IsBuiltin(*object, propertyName) || object->HasProperty(propertyName);
+}
+
+CString AnnotationProperty::GetText() const
+{
+    if (custom_) return GetLabel();
+    return GetPropertyText(GetParent(), propertyName_);
 }
 
 AnnotationProperty* AnnotationProperty::Create(Object* object, const CString& propertyName, const Common::Color& color,
                                                bool custom)
 {
     auto* node = ModelCast<TreeNode>(object);
-    if (!node) return nullptr;
+    if (!node || (!custom && !HasLabelProperty(object, propertyName))) return nullptr;
     AnnotationProperty* label = nullptr;
     ChildIterator it(node, classType);
     while (Object* o = it.GetNext())

@@ -91,9 +91,12 @@ private:
     bool sticky_ = false;
 };
 
-// A label under an object that shows one of its properties; the label text is the value.
+// A label under an object that shows one of its properties. The shown text (GetText) is read
+// from the object each time, so it follows the property as it changes; a custom label shows its
+// own label text instead. The factory also writes the value of the moment into the label text.
 // For an atom's formal charge the text is the signed charge ("+1", "-2", "+1/2"), empty for 0;
-// for its oxidation state the signed state ("+2", "+0").
+// for its oxidation state the signed state ("+2", "+0"); other properties show their value as
+// text (built-in properties first, then the object's own, see BuiltinProperties.h).
 class AnnotationProperty : public Annotation {
     VELTRANE_MODEL_CLASS(AnnotationProperty)
 public:
@@ -101,13 +104,21 @@ public:
 
     // The label of `propertyName` under `object`, drawn in `color` at the object's position: an
     // existing label of that property under the object is brought up to date, else a new one
-    // is made. `custom` marks a label the user placed. Null when the object is no tree node.
+    // is made. `custom` marks a label the user placed, which shows any property name. Null when
+    // the object is no tree node, or, for a label that is not custom, when the object has no
+    // property of that name (HasLabelProperty).
     static AnnotationProperty* Create(Object* object, const CString& propertyName, const Common::Color& color,
                                       bool custom);
     const CString& GetPropertyName() const { return propertyName_; }
     bool IsCustom() const { return custom_; }
+    // The text shown now: the label text of a custom label, else the property of the object the
+    // label belongs to (its parent; empty without one, or once the property is gone).
+    CString GetText() const;
     // The text the label shows for the property of `object` now.
     static CString GetPropertyText(const Object* object, const CString& propertyName);
+    // Whether `object` has the property: a built-in one, one of its own, or for atoms the
+    // oxidation state.
+    static bool HasLabelProperty(const Object* object, const CString& propertyName);
 
 private:
     CString propertyName_;

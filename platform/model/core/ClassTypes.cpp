@@ -62,9 +62,9 @@ constexpr ClassEntry kClasses[] = {
     VELTRANE_ENTRY(ShapeFeature, Feature), VELTRANE_ENTRY(PointObjectFeature, Feature),
     VELTRANE_ENTRY(AngleFeature, Feature), VELTRANE_ENTRY(DihedralFeature, Feature),
     VELTRANE_ENTRY(QueryFeature, Feature), VELTRANE_ENTRY(QueryBond, Bond),
-    VELTRANE_ENTRY(TwoDView, TreeNode), VELTRANE_ENTRY(ProxyAtom, Geometric2d),
-    VELTRANE_ENTRY(ProxyResidue, Geometric2d), VELTRANE_ENTRY(ProxyInteraction, Geometric2d),
-    VELTRANE_ENTRY(ProxyPiBond, Geometric2d),
+    VELTRANE_ENTRY(TwoDView, TreeNode), VELTRANE_ENTRY(ProxyAtom, ProxyObject),
+    VELTRANE_ENTRY(ProxyResidue, ProxyObject), VELTRANE_ENTRY(ProxyInteraction, ProxyObject),
+    VELTRANE_ENTRY(ProxyPiBond, ProxyInteraction),
     VELTRANE_ENTRY(Query, TreeNode), VELTRANE_ENTRY(QueryOp, TreeNode),
     VELTRANE_ENTRY(TextBoxAnnotation, Annotation2d),
     VELTRANE_ENTRY(ConformationAnimation, Animation),
@@ -74,7 +74,7 @@ constexpr ClassEntry kClasses[] = {
     VELTRANE_ENTRY(PolylineAnnotation, Annotation2d),
     VELTRANE_ENTRY(TextCalloutAnnotation, TextBoxAnnotation),
     VELTRANE_ENTRY(ProxyBond, Geometric2d), VELTRANE_ENTRY(Interaction, TreeNode),
-    VELTRANE_ENTRY(ObservedPiBond, Interaction),
+    VELTRANE_ENTRY(ObservedPiBond, Interaction), VELTRANE_ENTRY(ProxyObject, Geometric2d),
 };
 #undef VELTRANE_ENTRY
 

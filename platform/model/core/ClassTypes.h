@@ -36,7 +36,7 @@ enum : uint16_t {
     AnnotationAssembly, Annotation2d, BoxAnnotation, EllipseAnnotation, RectangleAnnotation, LineAnnotation,
     PolylineAnnotation,
     TextCalloutAnnotation,
-    ProxyBond, Interaction, ObservedPiBond,
+    ProxyBond, Interaction, ObservedPiBond, ProxyObject,
     Count
 };
 } // namespace ClassTypes
