@@ -22,6 +22,7 @@
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/TreeRoot.h"
 #include "platform/model/molecules/Molecule.h"
+#include "platform/model/surfaces/Surfaces.h"
 #include "fixtures/Fixtures.h"
 
 namespace FuzzTargets {
@@ -92,6 +93,29 @@ void ReadStructure(const char* format, const uint8_t* data, size_t size)
     if (reader.GetNumMoleculesRead() != doc.GetTreeRoot()->GetNumChildren())
         Broken("the molecules read are not the molecules added");
     CheckCoordinates(doc.GetTreeRoot());
+}
+
+void ReadMap(const uint8_t* data, size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    Veltrane::ChemDoc doc;
+    Veltrane::MoleculeIO reader;
+    if (!reader.ImportText(doc.GetTreeRoot(), bytes, "ccp4", "fuzz", nullptr)) {
+        if (doc.GetTreeRoot()->GetNumChildren() != 0) Broken("a failed map read changed the document");
+        if (reader.GetErrorMessage().IsEmpty()) Broken("a failed map read gave no message");
+        return;
+    }
+    if (reader.GetNumMapsRead() != 1 || doc.GetTreeRoot()->GetNumChildren() != 1) Broken("a map read added no map");
+    auto* map = Veltrane::ModelCast<Veltrane::DensityMap>(doc.GetTreeRoot()->GetChild(0));
+    if (!map || !map->GetVolume()) Broken("a map read added no grid");
+    for (float v : map->GetVolume()->GetComponent(0))
+        if (!std::isfinite(v)) Broken("a map holds a non-finite value");
+    // Contours of small grids only, so that one input stays quick.
+    if (map->GetVolume()->GetPointCount() > (size_t(1) << 18)) return;
+    Geometry::TagMesh mesh;
+    map->GetDisplayedContour(mesh);
+    for (const Geometry::Point3d& p : mesh.vertices)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) Broken("a contour vertex is not finite");
 }
 
 void ReadTrajectory(const uint8_t* data, size_t size)

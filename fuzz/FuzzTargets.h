@@ -11,6 +11,11 @@ namespace FuzzTargets {
 // Reads the input as a structure text of `format` ("pdb", "mol", "mol2", "smi").
 void ReadStructure(const char* format, const uint8_t* data, size_t size);
 
+// Reads the input as a CCP4 / MRC density map. A failed read must give a message and leave the
+// document as it was; a read that succeeds must add one density map whose grid holds finite
+// values and whose contour at its level has finite vertices.
+void ReadMap(const uint8_t* data, size_t size);
+
 // Makes a command from the input and runs it on a small document. The input is a script line
 // "Keyword text" when it starts with a registered keyword; otherwise its first byte picks the
 // keyword and the rest is the text.

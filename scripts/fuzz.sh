@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 parallel="${FUZZ_PARALLEL:-5}"
-targets=(pdb mol mol2 smiles commands dcd)
+targets=(pdb mol mol2 smiles commands dcd map)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"${FUZZ_BUILD_JOBS:-$(nproc)}" >/dev/null
@@ -34,6 +34,7 @@ seed mol2 'tests/data/*.mol2' 'tests/data/bad/*.mol2'
 seed smiles 'tests/data/*.smi' 'tests/data/bad/*.smi'
 seed commands
 seed dcd 'tests/data/*.dcd'
+seed map
 n=0
 for script in tests/scripts/*.vhs; do
     while IFS= read -r line; do

@@ -15,6 +15,7 @@ namespace {
 
 constexpr size_t kHeaderBytes = 1024;
 constexpr double kMaxCellEdge = 1e6;
+constexpr double kMaxCoordinate = 1e6;
 
 CString Text(const char* format, long long a = 0, long long b = 0, long long c = 0)
 {
@@ -75,6 +76,13 @@ bool CheckHeader(const std::string& data, const gemmi::Ccp4Base& header, CString
             return false;
         }
         axisSeen[axis - 1] = true;
+    }
+    for (int w = 5; w <= 7; ++w) {
+        const int start = header.header_i32(w);
+        if (start < -kMaxNodesPerAxis || start > kMaxNodesPerAxis) {
+            what = Text("the start index %lld lies beyond the %lld nodes an axis may have", start, kMaxNodesPerAxis);
+            return false;
+        }
     }
     const std::array<int, 3> sampling = header.header_3i32(8);
     for (int s : sampling)
@@ -190,6 +198,14 @@ bool ReadCcp4Map(const std::string& data, std::shared_ptr<VolumeGrid>& grid, Map
         origin = result->GetFractionalToCartesian().Transform(along);
     }
     result->SetOrigin(origin);
+    Geometry::Point3d first, last;
+    result->GetBounds(first, last);
+    for (const Geometry::Point3d& corner : {origin, result->GridToCartesian(last)})
+        for (int a = 0; a < 3; ++a)
+            if (!(std::fabs(corner[a]) <= kMaxCoordinate)) {
+                what = "the map reaches beyond 1e6 A from the origin";
+                return false;
+            }
     result->GetComponent(0) = std::move(values);
     grid = std::move(result);
     statistics = stats;

@@ -50,5 +50,6 @@ TEST(FuzzCorpus, Pdb) { Replay("pdb", [](const uint8_t* d, size_t n) { FuzzTarge
 TEST(FuzzCorpus, Mol) { Replay("mol", [](const uint8_t* d, size_t n) { FuzzTargets::ReadStructure("mol", d, n); }); }
 TEST(FuzzCorpus, Mol2) { Replay("mol2", [](const uint8_t* d, size_t n) { FuzzTargets::ReadStructure("mol2", d, n); }); }
 TEST(FuzzCorpus, Smiles) { Replay("smiles", [](const uint8_t* d, size_t n) { FuzzTargets::ReadStructure("smi", d, n); }); }
+TEST(FuzzCorpus, Map) { Replay("map", [](const uint8_t* d, size_t n) { FuzzTargets::ReadMap(d, n); }); }
 TEST(FuzzCorpus, Dcd) { Replay("dcd", [](const uint8_t* d, size_t n) { FuzzTargets::ReadTrajectory(d, n); }); }
 TEST(FuzzCorpus, Commands) { Replay("commands", [](const uint8_t* d, size_t n) { FuzzTargets::RunCommand(d, n); }); }

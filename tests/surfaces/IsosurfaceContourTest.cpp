@@ -300,6 +300,8 @@ TEST_F(MapFileTest, BadMapsAreRefusedWithAClearMessage)
         {"cell angle", [](std::string& d) { PutFloat(d, 16, 180.0f); }, "cell angles"},
         {"flat cell", [](std::string& d) { PutFloat(d, 14, 150.0f), PutFloat(d, 15, 150.0f), PutFloat(d, 16, 60.0f); },
          "no cell of positive volume"},
+        {"start index", [](std::string& d) { PutInt(d, 6, 1 << 30); }, "start index"},
+        {"far origin", [](std::string& d) { PutFloat(d, 50, 2e6f); }, "beyond 1e6 A"},
         {"not a number", [](std::string& d) { PutFloat(d, 257 + 100, NAN); }, "not finite"},
     };
     for (const BadCase& c : cases) {
