@@ -3,8 +3,12 @@
 // chain of ten-carbon residues bonded end to end (one fragment); automatic hydrogens are off, so
 // that only the structure work is timed. Each case is set against a floor that makes the same
 // atoms and bonds in the same residue by hand. Every run changes the structure, so each timed
-// call is a first call after a change; what it made is deleted again outside the timing.
+// call is a first call after a change; what it made is deleted again outside the timing. The
+// cold case times the one sprout on a molecule just built; the run of N sprouts in a row shows
+// that sprouting N atoms costs the atoms made, against a floor that makes them by hand.
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "editing/CmdSprout.h"
 #include "platform/model/core/ChemDoc.h"
@@ -127,5 +131,71 @@ BENCHMARK(BM_BareAtom)->SPROUT_SIZES;
 BENCHMARK(BM_SproutRingOnBond)->SPROUT_SIZES;
 BENCHMARK(BM_SproutRingOnAtom)->SPROUT_SIZES;
 BENCHMARK(BM_BareRing)->SPROUT_SIZES;
+
+// Sprouting N atoms one after another, each from the one made before, on a molecule of 1000
+// atoms: the run costs the atoms it makes (linear in N), never the molecule once per atom.
+// Floor: the same atoms and bonds made by hand.
+void BM_SproutAtoms(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto protein = std::make_unique<ProteinDocument>(1000);
+        Atom3d* from = protein->atoms.back();
+        state.ResumeTiming();
+        for (int i = 0; i < n; ++i) {
+            CmdSproutAtom sprout(from, "C", Bond::Single);
+            protein->doc.ApplyCommand(sprout);
+            from = static_cast<Atom3d*>(from->GetAttached(from->GetNumBonds() - 1));
+        }
+        state.PauseTiming();
+        benchmark::DoNotOptimize(from);
+        protein.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_BareAtoms(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto protein = std::make_unique<ProteinDocument>(1000);
+        Atom3d* from = protein->atoms.back();
+        TreeNode* parent = from->GetParent();
+        state.ResumeTiming();
+        for (int i = 0; i < n; ++i) {
+            auto* a = new Atom3d(parent, 6);
+            a->SetXYZ(from->GetXYZ() + Point3d(1.54, 0, 0));
+            from->MakeBond(a, Bond::Single, false);
+            from = a;
+        }
+        state.PauseTiming();
+        protein.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// Cold: the first sprout on a molecule of N atoms just built (nothing done on it before).
+void BM_SproutAtomCold(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto protein = std::make_unique<ProteinDocument>(int(state.range(0)));
+        state.ResumeTiming();
+        CmdSproutAtom sprout(protein->MiddleAtom(), "C", Bond::Single);
+        benchmark::DoNotOptimize(protein->doc.ApplyCommand(sprout));
+        state.PauseTiming();
+        protein.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_SproutAtomCold)->RangeMultiplier(10)->Range(1000, 100000)->Iterations(20)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_SproutAtoms)->RangeMultiplier(10)->Range(1000, 100000)->Iterations(3)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_BareAtoms)->RangeMultiplier(10)->Range(1000, 100000)->Iterations(3)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace

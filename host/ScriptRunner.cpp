@@ -16,6 +16,7 @@
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/TreeRoot.h"
 #include "platform/model/surfaces/SolidSurface.h"
+#include "platform/model/table/PageLayout.h"
 #include "platform/model/surfaces/Surfaces.h"
 #include "platform/model/annotation/Labels.h"
 #include "platform/model/annotation/ContactMonitors.h"
@@ -394,12 +395,51 @@ void ScriptRunner::RunDirective(const std::string& name, const std::string& text
         LoadStructure(text, out);
     else if (name == "let")
         BindName(text, out);
+    else if (name == "table")
+        PrintTable(text, out);
+    else if (name == "new")
+        NewDocument(out);
     else if (name == "fixture") {
         if (!BuildFixture(*doc_, text, out)) status_ = 1;
     }
     else {
         out << "directive ." << name << " | unknown\n";
         status_ = 1;
+    }
+}
+
+void ScriptRunner::NewDocument(std::ostream& out)
+{
+    ownDoc_ = boost::make_shared<Veltrane::ChemDoc>();
+    doc_ = ownDoc_.get();
+    names_.clear();
+    out << "new document\n";
+}
+
+void ScriptRunner::PrintTable(const std::string& text, std::ostream& out)
+{
+    std::string page, limitText;
+    SplitWord(text, page, limitText);
+    if (page.size() >= 2 && page.front() == '"' && page.back() == '"') page = page.substr(1, page.size() - 2);
+    int limit = Veltrane::TreeRoot::NoLimit;
+    const Veltrane::TableLayout& table = doc_->GetTableLayout();
+    const Veltrane::PageLayout* layout = table.FindPageLayout(CString(page));
+    if (!layout || (!limitText.empty() && !ParseCount(limitText, limit))) {
+        out << "table " << text << " | " << (layout ? "bad count" : "no such page") << '\n';
+        status_ = 1;
+        return;
+    }
+    const std::vector<Veltrane::Object*> rows = table.GetRows(doc_->GetTreeRoot(), layout->GetName());
+    out << "table \"" << layout->GetName() << "\" current=" << int(table.GetCurrentPage().CompareNoCase(layout->GetName()) == 0)
+        << " rows=" << rows.size() << " columns:";
+    for (const Veltrane::TableColumn& column : layout->GetColumns())
+        out << " \"" << column.name << "\"(" << column.width << (column.hidden ? ",hidden" : "") << ')';
+    out << '\n';
+    const std::vector<int> shown = layout->GetShownColumns();
+    for (int row = 0; row < int(rows.size()) && row < limit; ++row) {
+        out << "  row " << row + 1 << ':';
+        for (int column : shown) out << " | " << rows[size_t(row)]->GetPropertyAsString(layout->GetColumn(column)->name);
+        out << '\n';
     }
 }
 

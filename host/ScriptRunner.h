@@ -14,7 +14,7 @@
 //
 // A line is a command (`Keyword text`, made by the keyword's factory, asked IsSuitable and
 // applied through the document) or a directive (`.count`, `.list`, `.view`, `.load`, `.fixture`,
-// `.let`). Blank lines and lines starting with `#` are skipped; every other line takes the next
+// `.let`, `.table`, `.new`). Blank lines and lines starting with `#` are skipped; every other line takes the next
 // step number. An unknown keyword, directive or name sets the status to 1; the run goes on.
 //
 // `.let NAME = SELECTOR` names an object so that later command lines refer to it as `$NAME`
@@ -52,6 +52,12 @@ public:
 private:
     void RunCommand(const std::string& keyword, const std::string& text, std::ostream& out);
     void RunDirective(const std::string& name, const std::string& text, std::ostream& out);
+    // `.new`: a new, empty document takes the place of the current one; the names are forgotten,
+    // vhost's clipboard stays.
+    void NewDocument(std::ostream& out);
+    // `.table PAGE [N]`: the data-table page's columns (name, width, hidden) and up to N rows of
+    // its shown cells.
+    void PrintTable(const std::string& text, std::ostream& out);
     void CountObjects(const std::string& text, std::ostream& out);
     void ListObjects(const std::string& text, std::ostream& out);
     // `.view` prints the camera and, where they differ from a new document's, the view state,

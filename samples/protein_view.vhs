@@ -1,6 +1,6 @@
 # Protein view: ubiquitin (PDB entry 1UBQ) as a ribbon coloured by secondary structure, with the
 # residues around Lys 48 (the lysine that carries the polyubiquitin chain) drawn as ball and stick
-# and labelled.
+# and labelled, then the 3D pointer stepped through the labels.
 Import tests/data/1ubq.pdb
 .count AminoAcid
 .count Residue
@@ -47,3 +47,28 @@ Annotation3d 21.079 21.149 16.251 TYR 59
 SelectFiltered replace Annotation3d
 FitView
 .view
+
+# The 3D pointer made current at the first label (Leu 43), then stepped through the labels in
+# their order: each step puts the pointer on the next label, centres the view on it and selects
+# it (the view below is centred on Tyr 59's label); after Tyr 59 it wraps round to Leu 43, and a
+# step back returns to Tyr 59.
+UnSelectAll
+SelectFiltered Annotation3d "LEU 43"
+SetCurrent3dLabel
+.list PointCursor
+Next3dLabel
+.list PointCursor
+Next3dLabel
+Next3dLabel
+Next3dLabel
+Next3dLabel
+Next3dLabel
+Next3dLabel
+Next3dLabel
+.list PointCursor
+.view
+Next3dLabel
+.list PointCursor
+Previous3dLabel
+.list PointCursor
+.count Annotation3d

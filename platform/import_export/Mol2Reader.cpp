@@ -64,6 +64,7 @@ bool IsKnownAtomType(std::string_view type)
 struct Mol2Atom {
     std::string name;
     int atomicNumber = 0;
+    int formalCharge = 0;   // +1 for N.4, the one SYBYL type that names a charge
     double x = 0, y = 0, z = 0, charge = 0;
 };
 
@@ -215,6 +216,7 @@ bool CheckSection(const Section& section, Mol2Molecule& out, CString& detail)
         if (!indexOfId.emplace(id, index).second) return fail("a second atom with the number", w[0]);
         atom.name = std::string(w[1]);
         atom.atomicNumber = AtomicNumberOfType(w[5]);
+        if (w[5] == "N.4") atom.formalCharge = 1;
         out.atoms.push_back(std::move(atom));
     }
     std::set<std::pair<long long, long long>> bonded;
@@ -267,6 +269,7 @@ std::unique_ptr<RDKit::RWMol> BuildMolecule(const Mol2Molecule& m)
         auto atom = std::make_unique<RDKit::Atom>(source.atomicNumber);
         atom->setProp("_TriposAtomName", source.name);
         if (m.hasCharges) atom->setProp("_TriposPartialCharge", source.charge);
+        atom->setFormalCharge(source.formalCharge);
         atom->setNoImplicit(true);
         mol->addAtom(atom.release(), true, true);
         conformer->setAtomPos(unsigned(i), RDGeom::Point3D(source.x, source.y, source.z));

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "exchange/CmdExportMolecule.h"
+#include "fixtures/CrystalFixtures.h"
 #include "fixtures/Fixtures.h"
 #include "fixtures/ImportFixtures.h"
 #include "platform/import_export/MoleculeIO.h"
@@ -353,4 +356,35 @@ TEST(CmdExportMolecule, AFullArchiveFailsWithTheWritersMessage)
     EXPECT_EQ(command.GetUpdateHint(), 0u);
     EXPECT_FALSE(command.IsUndoable());
     EXPECT_EQ(Fixtures::DescribeDocument(doc), before);
+}
+
+// A molecule inside a crystal cell (1UBQ in its P 21 21 21 cell, with the unit cell built) is
+// written alone: the file's 660 atoms at the file's coordinates, none of the symmetry copies.
+TEST(CmdExportMolecule, WritesAMoleculeThatLiesInACrystalCell)
+{
+    ChemDoc doc;
+    MoleculeIO reader;
+    ASSERT_TRUE(reader.ImportFile(&doc, Fixtures::DataPath("1ubq.pdb").c_str(), nullptr)) << reader.GetErrorMessage();
+    ASSERT_EQ(Fixtures::AddCrystalCells(doc), 1);
+    Cell3d* cell = static_cast<Cell3d*>(DescendentIterator(doc.GetTreeRoot(), Cell3d::classType).GetNext());
+    ASSERT_NE(cell, nullptr);
+    std::unique_ptr<CellBuilder> builder(cell->GetCellBuilder("OneCell"));
+    ASSERT_TRUE(builder->Build());
+    ASSERT_EQ(Fixtures::AtomsOf(doc.GetTreeRoot()).size(), 4u * 660u);
+
+    CommandExport exported(doc, "1UBQ", "pdb");
+    ASSERT_TRUE(exported.ok);
+    EXPECT_EQ(exported.molecules.size(), 1u);
+    // The ATOM and HETATM records of the input file, in order, against those written.
+    std::vector<std::string> want, got;
+    auto records = [](const std::string& text, std::vector<std::string>& out) {
+        std::istringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line))
+            if (line.rfind("ATOM", 0) == 0 || line.rfind("HETATM", 0) == 0) out.push_back(line.substr(30, 24));
+    };
+    records(Fixtures::ReadFileText(Fixtures::DataPath("1ubq.pdb")), want);
+    records(exported.text, got);
+    EXPECT_EQ(want.size(), 660u);
+    EXPECT_EQ(got, want);
 }

@@ -129,6 +129,25 @@ TEST_F(ImportedDocument, Mol2KeepsAtomNamesAromaticBondsAndPartialCharges)
     ExpectAt(AtomOf(doc.GetTreeRoot(), "H2"), {1.2350, 2.1391, 0.0});
 }
 
+// The SYBYL type N.4 is a positive nitrogen: methylammonium read from MOL2 has its +1, as RDKit's
+// MOL2 parser reads it, and the other atoms none.
+TEST(MoleculeIOFormats, Mol2AmmoniumNitrogenIsPositive)
+{
+    const char* text = "@<TRIPOS>MOLECULE\nmethylammonium\n8 7\nSMALL\nNO_CHARGES\n\n@<TRIPOS>ATOM\n"
+                       "1 C1 0.000 0.000 0.000 C.3\n2 N2 1.490 0.000 0.000 N.4\n"
+                       "3 H3 -0.360 1.030 0.000 H\n4 H4 -0.360 -0.510 0.890 H\n5 H5 -0.360 -0.510 -0.890 H\n"
+                       "6 H6 1.850 -0.960 0.000 H\n7 H7 1.850 0.480 0.830 H\n8 H8 1.850 0.480 -0.830 H\n"
+                       "@<TRIPOS>BOND\n1 1 2 1\n2 1 3 1\n3 1 4 1\n4 1 5 1\n5 2 6 1\n6 2 7 1\n7 2 8 1\n";
+    ChemDoc doc;
+    MoleculeIO reader;
+    ASSERT_TRUE(reader.ImportText(doc.GetTreeRoot(), text, "mol2", "test", nullptr)) << reader.GetErrorMessage();
+    int total = 0;
+    for (Atom* atom : Fixtures::AtomsOf(doc.GetTreeRoot())) total += atom->GetFormalCharge();
+    ASSERT_NE(AtomOf(doc.GetTreeRoot(), "N2"), nullptr);
+    EXPECT_EQ(AtomOf(doc.GetTreeRoot(), "N2")->GetFormalCharge(), 1);
+    EXPECT_EQ(total, 1);
+}
+
 TEST_F(ImportedDocument, SmilesGetHydrogensAndTheSameCoordinatesEveryTime)
 {
     Read("ethanol_benzene.smi");

@@ -365,6 +365,32 @@ void TreeNode::RenumberChildren(size_t from)
     for (size_t i = from; i < children_.size(); ++i) children_[i]->indexInParent_ = int(i);
 }
 
+void TreeNode::AddAtoms(TreeNode* from, int count, int highest)
+{
+    for (TreeNode* p = from; p; p = p->parent_) {
+        p->atomsBelow_ += count;
+        if (highest > 0) p->NoteAtomId(highest);
+    }
+}
+
+int TreeNode::HighestAtomIdIn(const TreeNode* top)
+{
+    if (!top->atomsBelow_) return 0;
+    int highest = top->IsA(ClassTypes::Atom) ? top->GetID() : 0;
+    if (top->atomsBelow_ > (top->IsA(ClassTypes::Atom) ? 1 : 0))
+        ForEachNodeBelow(top, [&](const TreeNode* n) {
+            if (n->IsA(ClassTypes::Atom)) highest = std::max(highest, n->GetID());
+            return true;
+        });
+    return highest;
+}
+
+void Object::SetID(int id)
+{
+    numericId_ = id;
+    if (id > 0 && parent_ && IsA(ClassTypes::Atom)) TreeNode::AddAtoms(parent_, 0, id);
+}
+
 void TreeNode::LinkUnder(TreeNode* parent, int index)
 {
     ++g_shapeGeneration;
@@ -373,11 +399,13 @@ void TreeNode::LinkUnder(TreeNode* parent, int index)
     siblings.insert(siblings.begin() + long(at), this);
     parent_ = parent;
     parent->RenumberChildren(at);
+    if (atomsBelow_) AddAtoms(parent, atomsBelow_, HighestAtomIdIn(this));
 }
 
 void TreeNode::Unlink()
 {
     ++g_shapeGeneration;
+    if (atomsBelow_) AddAtoms(parent_, -atomsBelow_, 0);
     TreeNode* p = parent_;
     auto& siblings = p->children_;
     size_t at = size_t(indexInParent_);
@@ -465,6 +493,8 @@ bool TreeNode::ReplaceChild(TreeNode* old, TreeNode* replacement)
         });
     }
     const int at = old->indexInParent_;
+    if (old->atomsBelow_) AddAtoms(this, -old->atomsBelow_, 0);
+    if (replacement->atomsBelow_) AddAtoms(this, replacement->atomsBelow_, HighestAtomIdIn(replacement));
     children_[size_t(at)] = replacement;
     replacement->parent_ = this;
     replacement->indexInParent_ = at;
@@ -498,6 +528,16 @@ bool TreeNode::AppendChildrenOf(TreeNode* from)
                 return true;
             });
         }
+    int atoms = 0, highest = 0;
+    for (const TreeNode* c : moving)
+        if (c->atomsBelow_) {
+            atoms += c->atomsBelow_;
+            highest = std::max(highest, HighestAtomIdIn(c));
+        }
+    if (atoms) {
+        AddAtoms(from, -atoms, 0);
+        AddAtoms(this, atoms, highest);
+    }
     children_.insert(children_.end(), moving.begin(), moving.end());
     for (size_t i = 0; i < moving.size(); ++i) {
         moving[i]->parent_ = this;
@@ -546,6 +586,7 @@ bool TreeNode::HasDescendent(const TreeNode* node) const { return node && node !
 
 int TreeNode::GetNumDescendents(uint16_t type) const
 {
+    if (type == ClassTypes::Atom) return atomsBelow_ - (IsA(ClassTypes::Atom) ? 1 : 0);
     int count = 0;
     ForEachNodeBelow(this, [&](TreeNode* n) {
         count += n->IsA(type);

@@ -85,9 +85,10 @@ public:
     const CString& GetLabel() const { return label_; }
     virtual void SetLabel(const CString& label) { label_ = label; }
 
-    // Numeric ID of atoms, residues and monitors; 0 means none.
+    // Numeric ID of atoms, residues and monitors; 0 means none. An atom's ID raises the highest
+    // atom ID its molecule has seen (Molecule::GetHighestAtomId).
     int GetID() const { return numericId_; }
-    void SetID(int id) { numericId_ = id; }
+    void SetID(int id);
 
     // Properties.
     bool HasProperty(const CString& name) const;
@@ -234,6 +235,11 @@ public:
     static uint64_t GetShapeGeneration();
     // The next node after this one in tree order within `subtreeRoot`, or null.
     TreeNode* NextInTree(const TreeNode* subtreeRoot) const;
+    // The atoms of the subtree, this node included, kept up to date by every link and unlink
+    // (O(1) to read).
+    int GetNumAtomsBelow() const { return atomsBelow_; }
+    // Told the ID of an atom that joins the subtree or takes a new ID; molecules keep the highest.
+    virtual void NoteAtomId(int) {}
 
     // Selection: true acts on the whole subtree, false on this node alone.
     void Select(bool subtree = true);
@@ -299,6 +305,12 @@ private:
     // Links into (out of) the parent's children without touching any root's registrations.
     void LinkUnder(TreeNode* parent, int index);
     void Unlink();
+    // Adds `count` atoms to the counts of `from` and every node above it, and tells each the
+    // highest atom ID among them (0: none); the highest atom ID of a subtree.
+    static void AddAtoms(TreeNode* from, int count, int highest);
+    static int HighestAtomIdIn(const TreeNode* top);
+    friend class Atom;
+    friend class Object;
 
     std::vector<TreeNode*> children_;
     std::unique_ptr<std::vector<Event>> events_;
@@ -310,6 +322,7 @@ private:
     uint8_t stateFlags_ = 0;
     bool visibilityLocked_ = false;
     uint8_t clippingPlaneMask_ = 0;
+    int atomsBelow_ = 0;
 };
 
 } // namespace Veltrane

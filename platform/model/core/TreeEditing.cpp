@@ -79,6 +79,8 @@ void TreeNode::DeleteSubtrees(const std::vector<TreeNode*>& nodes)
     }
 
     // 3. Unlink the tops: each parent that loses children compacts its child array once.
+    for (TreeNode* top : tops)
+        if (top->atomsBelow_ && top->parent_) AddAtoms(top->parent_, -top->atomsBelow_, 0);
     std::vector<TreeNode*> parents;
     parents.reserve(tops.size());
     for (TreeNode* top : tops)
@@ -131,6 +133,24 @@ int TreeNode::MoveNodes(const std::vector<std::pair<TreeNode*, TreeNode*>>& move
         valid.push_back({node, parent, node->GetRoot()});
     }
     if (valid.empty()) return 0;
+    // Atom counts: each moving subtree leaves its old ancestors, deepest first, so that a subtree
+    // moving out of another moving one is taken from it before that one leaves; what each takes
+    // along then joins the new ancestors.
+    std::vector<std::pair<int, size_t>> byDepth;
+    for (size_t i = 0; i < valid.size(); ++i)
+        if (valid[i].node->atomsBelow_ && valid[i].node->parent_) {
+            int depth = 0;
+            for (const TreeNode* p = valid[i].node->parent_; p; p = p->parent_) ++depth;
+            byDepth.push_back({-depth, i});
+        }
+    std::sort(byDepth.begin(), byDepth.end());
+    std::vector<int> carried(valid.size(), 0);
+    for (const auto& [negDepth, i] : byDepth) {
+        carried[i] = valid[i].node->atomsBelow_;
+        AddAtoms(valid[i].node->parent_, -carried[i], 0);
+    }
+    for (size_t i = 0; i < valid.size(); ++i)
+        if (!valid[i].node->parent_) carried[i] = valid[i].node->atomsBelow_;
     std::vector<TreeNode*> sources;
     sources.reserve(valid.size());
     for (const Move& m : valid)
@@ -150,6 +170,11 @@ int TreeNode::MoveNodes(const std::vector<std::pair<TreeNode*, TreeNode*>>& move
         node->parent_ = m.parent;
         node->indexInParent_ = int(m.parent->children_.size());
         m.parent->children_.push_back(node);
+    }
+    for (size_t i = 0; i < valid.size(); ++i)
+        if (carried[i]) AddAtoms(valid[i].parent, carried[i], HighestAtomIdIn(valid[i].node));
+    for (const Move& m : valid) {
+        TreeNode* node = m.node;
         TreeRoot* to = m.parent->GetRoot();
         if (to == m.from) continue;
         auto reRegister = [&](TreeNode* n) {

@@ -51,6 +51,8 @@ Atom::Atom(TreeNode* parent, int atomicNumber)
 {
     SetDisplayStyle(StyleLine);
     SetColor(GetDefaultColor());
+    atomsBelow_ = 1;
+    if (parent_) AddAtoms(parent_, 1, 0);
 }
 
 Atom3d::Atom3d(TreeNode* parent, const CString& elementSymbol) : Atom(parent, 0)
@@ -227,6 +229,6 @@ void Molecule::CalculateExtents(Geometry::Point3d& high, Geometry::Point3d& low)
     if (!any) high = low = Geometry::Point3d();
 }
 
-int Molecule::GetNumAtoms() const { return GetNumDescendents(ClassTypes::Atom); }
+int Molecule::GetNumAtoms() const { return GetNumAtomsBelow(); }
 
 } // namespace Veltrane

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <vector>
 
 #include "platform/common/Rational.h"
@@ -537,6 +538,10 @@ public:
     // `high - low` is the box's size (both at the origin when it has no atom).
     void CalculateExtents(Geometry::Point3d& high, Geometry::Point3d& low) const;
     int GetNumAtoms() const;
+    // The highest atom ID the molecule has held (not lowered when atoms leave): a new atom numbered
+    // one past it takes an ID no atom of the molecule has.
+    int GetHighestAtomId() const { return highestAtomId_; }
+    void NoteAtomId(int id) override { highestAtomId_ = std::max(highestAtomId_, id); }
 
     // ---- Partial charges (surfaces, clean-up) ----
     // Whether commands that need partial charges compute them for this molecule before use
@@ -546,6 +551,7 @@ public:
 
 private:
     bool autoCalculateCharges_ = true;
+    int highestAtomId_ = 0;
 };
 
 } // namespace Veltrane

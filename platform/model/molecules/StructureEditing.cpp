@@ -306,8 +306,8 @@ bool ElementCarries(int z, int order)
 
 int NextAtomId(const TreeNode* parent)
 {
-    const Object* scope = FindMolecule(parent);
-    if (!scope) scope = parent;
+    if (const Molecule* molecule = FindMolecule(parent)) return molecule->GetHighestAtomId() + 1;
+    const Object* scope = parent;
     int highest = 0;
     const auto* top = static_cast<const TreeNode*>(scope);
     ForEachNodeBelow(top, [&](const TreeNode* n) {
