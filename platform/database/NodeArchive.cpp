@@ -11,6 +11,8 @@
 #include "platform/model/annotation/Monitors.h"
 #include "platform/model/annotation/Shapes.h"
 #include "platform/model/core/NamedCollection.h"
+#include "platform/model/drawing/Annotations2d.h"
+#include "platform/model/drawing/TextBox.h"
 #include "platform/model/molecules/BindingSite.h"
 #include "platform/model/molecules/Molecule.h"
 #include "platform/model/molecules/Sequences.h"
@@ -35,6 +37,9 @@ constexpr size_t kMinPropertyBytes = 4 + 1 + 1 + 4 + 1;
 // Deactivation is counted one step at a time: a bound keeps a forged count from costing a
 // long loop per record.
 constexpr int16_t kMaxDeactivation = 1024;
+// 2D annotation flags, and the bound on a shape's extent (both corners lie within 10^6).
+constexpr uint8_t kShowLine = 0x01, kShowFill = 0x02, kSticky = 0x04;
+constexpr double kMaxExtent2d = 2e6;
 
 TreeNode* MakeNode(uint16_t type, TreeNode* parent)
 {
@@ -74,6 +79,15 @@ TreeNode* MakeNode(uint16_t type, TreeNode* parent)
     case ClassTypes::PointObjectFeature: return new PointObjectFeature(parent);
     case ClassTypes::SphereObject: return new SphereObject(parent);
     case ClassTypes::CylinderObject: return new CylinderObject(parent);
+    case ClassTypes::AnnotationAssembly: return new AnnotationAssembly(parent);
+    case ClassTypes::Annotation2d: return new Annotation2d(parent);
+    case ClassTypes::BoxAnnotation: return new BoxAnnotation(parent);
+    case ClassTypes::EllipseAnnotation: return new EllipseAnnotation(parent);
+    case ClassTypes::RectangleAnnotation: return new RectangleAnnotation(parent);
+    case ClassTypes::LineAnnotation: return new LineAnnotation(parent);
+    case ClassTypes::PolylineAnnotation: return new PolylineAnnotation(parent);
+    case ClassTypes::TextBoxAnnotation: return new TextBoxAnnotation(parent);
+    case ClassTypes::TextCalloutAnnotation: return new TextCalloutAnnotation(parent);
     default: return nullptr;
     }
 }
@@ -93,6 +107,9 @@ bool IsKept(uint16_t type)
     case ClassTypes::QueryOp: case ClassTypes::AcceptorFeature: case ClassTypes::DonorFeature:
     case ClassTypes::RingAromaticFeature: case ClassTypes::ShapeFeature: case ClassTypes::PointObjectFeature:
     case ClassTypes::SphereObject: case ClassTypes::CylinderObject:
+    case ClassTypes::AnnotationAssembly: case ClassTypes::Annotation2d: case ClassTypes::BoxAnnotation:
+    case ClassTypes::EllipseAnnotation: case ClassTypes::RectangleAnnotation: case ClassTypes::LineAnnotation:
+    case ClassTypes::PolylineAnnotation: case ClassTypes::TextBoxAnnotation: case ClassTypes::TextCalloutAnnotation:
         return true;
     default: return false;
     }
@@ -282,6 +299,39 @@ void WriteClassFields(ByteWriter& w, const TreeNode& node, const RecordIndex& in
         w.Put<int32_t>(site->GetColorPartitioning());
         w.Put<int32_t>(site->GetPropertyCount());
     }
+    if (const Annotation2d* a = ModelCast<Annotation2d>(&node)) {
+        PutColor(w, a->GetLineColor());
+        PutColor(w, a->GetFillColor());
+        w.Put<float>(a->GetLineWidth());
+        w.Put<uint8_t>(uint8_t((a->GetShowLine() ? kShowLine : 0) | (a->GetShowFill() ? kShowFill : 0) |
+                               (a->GetSticky() ? kSticky : 0)));
+    }
+    if (const BoxAnnotation* box = ModelCast<BoxAnnotation>(&node)) {
+        w.Put<double>(box->GetSize().x);
+        w.Put<double>(box->GetSize().y);
+    }
+    if (const LineAnnotation* line = ModelCast<LineAnnotation>(&node)) {
+        w.Put<double>(line->GetSize().x);
+        w.Put<double>(line->GetSize().y);
+    }
+    if (const PolylineAnnotation* polyline = ModelCast<PolylineAnnotation>(&node)) {
+        w.Put<uint32_t>(uint32_t(polyline->GetOffsets().size()));
+        for (const Geometry::Point2d& d : polyline->GetOffsets()) {
+            w.Put<double>(d.x);
+            w.Put<double>(d.y);
+        }
+    }
+    if (const TextBoxAnnotation* box = ModelCast<TextBoxAnnotation>(&node)) {
+        w.PutText(box->GetText());
+        w.PutText(box->GetFont().GetFace());
+        w.Put<int32_t>(int32_t(box->GetFont().GetSize()));
+        w.Put<float>(box->GetBoxWidth());
+    }
+    if (const TextCalloutAnnotation* callout = ModelCast<TextCalloutAnnotation>(&node)) {
+        OrdCollection target;
+        if (Geometric* g = callout->GetTarget()) target.Add(g);
+        PutReferences(w, index, target);
+    }
 }
 
 // ---------------------------------------------------------------- reading
@@ -366,6 +416,15 @@ struct PendingReferences {
     std::vector<Reference> surroundings; // an open surface's surrounding atoms
     bool open = false;
 };
+struct PendingTarget {
+    uint32_t record;
+    Reference target;   // a callout's target
+};
+
+bool GetOffset2d(ByteReader& r, Geometry::Point2d& d)
+{
+    return r.GetReal(d.x) && r.GetReal(d.y) && std::abs(d.x) <= kMaxExtent2d && std::abs(d.y) <= kMaxExtent2d;
+}
 
 class ForestReader {
 public:
@@ -403,6 +462,7 @@ private:
     std::vector<PendingBond> bonds_;
     std::vector<std::pair<Bond*, int>> made_;
     std::vector<PendingReferences> references_;
+    std::vector<PendingTarget> targets_;
 };
 
 bool ForestReader::ReadClassTable()
@@ -621,6 +681,50 @@ bool ForestReader::ReadClassFields(TreeNode* node, uint32_t i, ByteReader& r)
         site->SetColorPartitioning(parts);
         site->SetPropertyCount(properties);
     }
+    if (auto* a = ModelCast<Annotation2d>(node)) {
+        Common::Color line, fill;
+        float width = 0;
+        uint8_t flags = 0;
+        if (!GetColor(r, line) || !GetColor(r, fill) || !GetFloat(r, width) || !r.Get(flags))
+            return Fail("a 2D annotation record is cut short or holds a number that is not finite");
+        a->SetLineAndFill(width, line, flags & kShowLine, fill, flags & kShowFill);
+        a->SetSticky(flags & kSticky);
+    }
+    if (auto* box = ModelCast<BoxAnnotation>(node)) {
+        Geometry::Point2d size;
+        if (!GetOffset2d(r, size)) return Fail("a box annotation record is cut short or out of range");
+        box->SetSize(size);
+    }
+    if (auto* line = ModelCast<LineAnnotation>(node)) {
+        Geometry::Point2d offset;
+        if (!GetOffset2d(r, offset)) return Fail("a line annotation record is cut short or out of range");
+        line->SetOffset(offset);
+    }
+    if (auto* polyline = ModelCast<PolylineAnnotation>(node)) {
+        uint32_t n = 0;
+        if (!r.Get(n) || n > r.Left() / 16) return Fail("a polyline record is cut short");
+        std::vector<Geometry::Point2d> offsets(n);
+        for (Geometry::Point2d& d : offsets)
+            if (!GetOffset2d(r, d)) return Fail("a polyline record holds a point out of range");
+        polyline->SetOffsets(std::move(offsets));
+    }
+    if (auto* box = ModelCast<TextBoxAnnotation>(node)) {
+        CString text, face;
+        int32_t size = 0;
+        float width = 0;
+        if (!r.GetText(text, PageText::kMaxTextLength) || !r.GetText(face) || !r.Get(size) || !GetFloat(r, width))
+            return Fail("a text box record is cut short or holds a number that is not finite");
+        if (width < 0 || width > 1e6) return Fail("a text box record is malformed");
+        box->SetText(text);
+        box->SetFont(PageText::DrawnFont(Font(face, size)));
+        box->SetBoxWidth(width);
+    }
+    if (node->IsA(ClassTypes::TextCalloutAnnotation)) {
+        std::vector<Reference> target;
+        if (!GetReferences(r, count_, target)) return Fail("a callout record is cut short");
+        if (target.size() > 1) return Fail("a callout record names more than one target");
+        if (!target.empty()) targets_.push_back({i, target[0]});
+    }
     return true;
 }
 
@@ -676,6 +780,10 @@ bool ForestReader::Finish()
             }
         }
     }
+    // A callout's target outside what was read, or not a geometric object, is dropped.
+    for (const PendingTarget& pending : targets_)
+        if (auto* callout = ModelCast<TextCalloutAnnotation>(nodes_[pending.record]))
+            callout->SetTarget(ModelCast<Geometric>(Resolve(pending.target)));
     return true;
 }
 

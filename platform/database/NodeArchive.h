@@ -12,8 +12,8 @@
 // 2 real / 3 text, value, flags i32, shown byte), then the fields of the node's class (see
 // docs/document-archive.md). Numbers are little-endian; texts are a u32 length and bytes;
 // reals are IEEE doubles or floats and must be finite. References to other nodes (bond ends,
-// group members, monitored items, surface atoms) are a byte (1: a record index of this forest,
-// 0: an object number outside it) and a u32.
+// group members, monitored items, surface atoms, a callout's target) are a byte (1: a record
+// index of this forest, 0: an object number outside it) and a u32.
 #include <memory>
 #include <string>
 #include <vector>

@@ -15,7 +15,10 @@
 #include "platform/model/annotation/Labels.h"
 #include "platform/model/annotation/Monitors.h"
 #include "platform/model/core/Iterators.h"
+#include "platform/database/NodeArchive.h"
 #include "platform/model/core/NamedCollection.h"
+#include "platform/model/drawing/Annotations2d.h"
+#include "platform/model/drawing/TextBox.h"
 #include "platform/model/molecules/SecondaryStructure.h"
 #include "platform/model/molecules/Sequences.h"
 #include "platform/model/surfaces/SolidSurface.h"
@@ -193,10 +196,70 @@ void ExpectSameForest(const std::vector<TreeNode*>& expectedTops, const std::vec
         if (const auto* label = ModelCast<Annotation>(&x)) {
             EXPECT_TRUE(label->GetFont() == static_cast<const Annotation&>(y).GetFont());
         }
+        if (const auto* shape = ModelCast<Annotation2d>(&x)) {
+            const auto& other = static_cast<const Annotation2d&>(y);
+            EXPECT_TRUE(shape->GetLineColor() == other.GetLineColor());
+            EXPECT_TRUE(shape->GetFillColor() == other.GetFillColor());
+            EXPECT_EQ(shape->GetLineWidth(), other.GetLineWidth());
+            EXPECT_EQ(shape->GetShowLine(), other.GetShowLine());
+            EXPECT_EQ(shape->GetShowFill(), other.GetShowFill());
+            EXPECT_EQ(shape->GetSticky(), other.GetSticky());
+            EXPECT_EQ(shape->GetSize().x, other.GetSize().x);
+            EXPECT_EQ(shape->GetSize().y, other.GetSize().y);
+        }
+        if (const auto* polyline = ModelCast<PolylineAnnotation>(&x)) {
+            const std::vector<Geometry::Point2d> p = polyline->GetPoints(),
+                                                 q = static_cast<const PolylineAnnotation&>(y).GetPoints();
+            ASSERT_EQ(p.size(), q.size());
+            for (size_t k = 0; k < p.size(); ++k) {
+                EXPECT_EQ(p[k].x, q[k].x);
+                EXPECT_EQ(p[k].y, q[k].y);
+            }
+        }
+        if (const auto* box = ModelCast<TextBoxAnnotation>(&x)) {
+            const auto& other = static_cast<const TextBoxAnnotation&>(y);
+            EXPECT_EQ(box->GetText(), other.GetText());
+            EXPECT_TRUE(box->GetFont() == other.GetFont());
+            EXPECT_EQ(box->GetBoxWidth(), other.GetBoxWidth());
+        }
+        if (const auto* callout = ModelCast<TextCalloutAnnotation>(&x)) {
+            EXPECT_EQ(position(indexA, callout->GetTarget()),
+                      position(indexB, static_cast<const TextCalloutAnnotation&>(y).GetTarget()));
+        }
     }
 }
 
 std::vector<TreeNode*> ChildrenOf(const ChemDoc& doc) { return doc.GetTreeRoot()->GetChildren(); }
+
+// The root's 2D annotation layer with one object of each 2D class, styles and flags varied; the
+// callout points at `target`.
+AnnotationAssembly* AddAnnotationLayer(TreeRoot* root, Object* target)
+{
+    AnnotationAssembly* layer = AnnotationAssembly::GetAnnotationAssembly(root);
+    const Common::Color half = Common::Color::FromBytes(10, 20, 30, 128);
+    EllipseAnnotation::Create(layer, {1, 2}, {4, -3}, 2.5f, Common::Color::Red(), true, half, true)->SetSticky(true);
+    RectangleAnnotation::Create(layer, {-5, 0.25}, {7, 8}, 0.5f, Common::Color::Yellow(), false,
+                                Common::Color::Blue(), true);
+    LineAnnotation::Create(layer, {0, 0}, {3, 4}, Common::Color::Cyan(), 1.5f);
+    Common::LegacyArray<Geometry::Point2d> points;
+    for (const Geometry::Point2d& p : {Geometry::Point2d(0.5, 0), Geometry::Point2d(1, 1), Geometry::Point2d(2, -1),
+                                       Geometry::Point2d(3, 5.125)})
+        points.Add(p);
+    PolylineAnnotation::Create(layer, points, Common::Color::Magenta(), 3.0f);
+    TextBoxAnnotation::Create(layer, "two\nlines", {10, 10}, Common::Color::Orange(), 1.0f, true, half, false,
+                              Font("Courier New", 18), 40.0f)
+        ->SetSticky(true);
+    TextCalloutAnnotation* callout = TextCalloutAnnotation::Create(layer, "look here", {20, 5}, Common::Color::Green(),
+                                                                   2.0f, true, Common::Color::White(), true,
+                                                                   Font("Verdana", 9), 25.0f, target);
+    EXPECT_NE(callout, nullptr);
+    callout->SetLabel("callout");
+    auto* plain = new Annotation2d(layer);   // the base classes, as a constructor leaves them
+    plain->SetXY({-1, -2});
+    auto* box = new BoxAnnotation(layer);
+    box->SetSize({2, 3});
+    return layer;
+}
 
 // A document that holds every kind the archive keeps beside the molecule: a group, a distance
 // monitor, a 3D label and a surface; selection, hidden and locked states and properties of each
@@ -227,6 +290,7 @@ void DecorateUbiquitin(ChemDoc& doc)
     molecule->SetProperty("note", CString("kept"));
     atoms[6]->SetPartialCharge(-0.25);
     root->SetProperty("root mark", long(7));
+    AddAnnotationLayer(root, atoms[7]);
 }
 
 // ---------------------------------------------------------------- round trips
@@ -316,6 +380,124 @@ TEST(Clipboard, TwoResiduesWithAMonitorRoundTrip)
         EXPECT_EQ(copy->GetItem(0), pasted[0]->GetCAlpha());
         EXPECT_EQ(copy->GetItem(1), pasted[1]->GetCAlpha());
     }
+}
+
+// One object of each 2D annotation class through the document archive and through a copy of the
+// callout alone (its target is not copied: the pasted callout has none).
+TEST(Clipboard, AnnotationLayerRoundTripsFieldByField)
+{
+    ChemDoc source;
+    Molecule* ethanol = Fixtures::AddEthanol(source);
+    Atom* target = Fixtures::AtomsOf(ethanol)[1];
+    AnnotationAssembly* layer = AddAnnotationLayer(source.GetTreeRoot(), target);
+    CMemFile file;
+    {
+        CArchive archive(&file, CArchive::store);
+        source.Serialize(archive);
+    }
+    std::unique_ptr<ChemDoc> read =
+        ReadDocument(std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetLength())));
+    ExpectSameForest(ChildrenOf(source), ChildrenOf(*read), true);
+    TreeRoot* readRoot = read->GetTreeRoot();
+    for (uint16_t type : {ClassTypes::AnnotationAssembly, ClassTypes::EllipseAnnotation,
+                          ClassTypes::RectangleAnnotation, ClassTypes::LineAnnotation, ClassTypes::PolylineAnnotation,
+                          ClassTypes::TextCalloutAnnotation}) {
+        SCOPED_TRACE(ClassRegistry::GetName(type));
+        EXPECT_EQ(readRoot->GetNumDescendents(type), 1);
+    }
+    TextCalloutAnnotation* callout = nullptr;
+    for (TextCalloutAnnotation* c : Descendants<TextCalloutAnnotation>(readRoot)) callout = c;
+    ASSERT_NE(callout, nullptr);
+    ASSERT_NE(callout->GetTarget(), nullptr);
+    EXPECT_EQ(callout->GetTarget()->GetParent(), readRoot->GetChild(0));
+    EXPECT_EQ(callout->GetText(), "look here");
+
+    layer->GetChild(5)->Select(true);   // the callout alone
+    ChemDoc pasted;
+    ASSERT_TRUE(Paste(pasted, CopyToClipboard(source).document).ok);
+    TextCalloutAnnotation* copy = nullptr;
+    for (TextCalloutAnnotation* c : Descendants<TextCalloutAnnotation>(pasted.GetTreeRoot())) copy = c;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetTarget(), nullptr);
+    EXPECT_TRUE(copy->GetTargetReference().IsNull());
+    EXPECT_EQ(copy->GetText(), "look here");
+    EXPECT_EQ(copy->GetBoxWidth(), 25.0f);
+    EXPECT_EQ(pasted.GetTreeRoot()->GetNumDescendents(ClassTypes::Atom), 0);
+}
+
+// The 2D records cut short at every byte (their frames shortened to match, so that the class
+// fields themselves run out), and every word of them set to a huge count: each read fails
+// cleanly with a message and makes nothing.
+TEST(Clipboard, CutAnnotationRecordsFailCleanly)
+{
+    ChemDoc source;
+    Molecule* ethanol = Fixtures::AddEthanol(source);
+    AnnotationAssembly* layer = AddAnnotationLayer(source.GetTreeRoot(), Fixtures::AtomsOf(ethanol)[0]);
+    std::string forest;
+    ASSERT_TRUE(OstrelDatabase::NodeArchive::Write({layer}, forest, {}));
+    auto read = [](const std::string& bytes, CString& error) {
+        size_t pos = 0;
+        std::vector<std::unique_ptr<TreeNode>> tops;
+        OstrelDatabase::NodeArchive::ReadOptions options;
+        options.resolveOutside = false;
+        const bool ok = OstrelDatabase::NodeArchive::Read(bytes, pos, tops, options, error);
+        EXPECT_EQ(ok, !tops.empty());
+        return ok;
+    };
+    CString error;
+    ASSERT_TRUE(read(forest, error)) << error;
+    // Walk the frames: class table, record count, then u32 length and body per record.
+    size_t at = 0;
+    uint16_t classes = 0;
+    std::memcpy(&classes, &forest[at], 2);
+    at += 2;
+    for (uint16_t c = 0; c < classes; ++c) {
+        uint32_t length = 0;
+        std::memcpy(&length, &forest[at], 4);
+        at += 4 + length;
+    }
+    uint32_t records = 0;
+    std::memcpy(&records, &forest[at], 4);
+    at += 4;
+    ASSERT_EQ(records, 9u);
+    size_t cases = 0;
+    for (uint32_t k = 0; k < records; ++k) {
+        uint32_t length = 0;
+        std::memcpy(&length, &forest[at], 4);
+        const size_t body = at + 4;
+        if (k > 0) {   // the assembly's record holds no class fields of its own
+            for (uint32_t cut = 0; cut < length; ++cut) {
+                std::string bytes = forest;
+                bytes.erase(body + cut, length - cut);
+                std::memcpy(&bytes[at], &cut, 4);
+                SCOPED_TRACE("record " + std::to_string(k) + " cut to " + std::to_string(cut));
+                CString message;
+                EXPECT_FALSE(read(bytes, message));
+                EXPECT_FALSE(message.IsEmpty());
+                ++cases;
+            }
+            for (size_t word = body; word + 4 <= body + length; word += 4) {
+                std::string bytes = forest;
+                const uint32_t huge = 0xFFFFFFF0u;
+                std::memcpy(&bytes[word], &huge, 4);
+                CString message;
+                read(bytes, message);
+            }
+        }
+        at = body + length;
+    }
+    EXPECT_EQ(at, forest.size());
+    EXPECT_GT(cases, 400u);
+    // A point that is not finite is refused.
+    PolylineAnnotation* polyline = nullptr;
+    for (PolylineAnnotation* p : Descendants<PolylineAnnotation>(layer)) polyline = p;
+    std::vector<Geometry::Point2d> offsets = polyline->GetOffsets();
+    offsets[2].y = std::nan("");
+    polyline->SetOffsets(offsets);
+    std::string bad;
+    ASSERT_TRUE(OstrelDatabase::NodeArchive::Write({layer}, bad, {}));
+    EXPECT_FALSE(read(bad, error));
+    EXPECT_NE(std::string(error.GetString()).find("polyline"), std::string::npos) << error;
 }
 
 TEST(Clipboard, PastingTwiceGivesTwoCopiesWithNewIds)

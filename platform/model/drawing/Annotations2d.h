@@ -3,6 +3,7 @@
 // shapes and texts drawn on the page. Positions are diagram coordinates; each shape keeps its
 // first point as its position (Geometric2d) and the rest relative to it, so that moving the
 // position moves the whole shape.
+#include <utility>
 #include <vector>
 
 #include "platform/common/Color.h"
@@ -39,6 +40,12 @@ public:
     void SetSticky(bool sticky) { sticky_ = sticky; }
     // The extent of the shape from its position (width, height); (0, 0) for a point.
     virtual Geometry::Point2d GetSize() const { return {}; }
+    // The style as a whole (a stored annotation read back); a width that is not above 0 is 0.
+    void SetLineAndFill(float width, const Common::Color& line, bool showLine, const Common::Color& fill,
+                        bool showFill)
+    {
+        SetStyle(width, line, showLine, fill, showFill);
+    }
 
 protected:
     void SetStyle(float width, const Common::Color& line, bool showLine, const Common::Color& fill, bool showFill);
@@ -59,6 +66,7 @@ public:
     explicit BoxAnnotation(TreeNode* parent = nullptr) : Annotation2d(parent) {}
     Geometry::Point2d GetSize() const override { return size_; }
     Geometry::Point2d GetSecondCorner() const { return {GetXY().x + size_.x, GetXY().y + size_.y}; }
+    void SetSize(const Geometry::Point2d& size) { size_ = size; }
 
 protected:
     // Null (nothing made) for a parent that is not a tree node, corners that are not finite or
@@ -98,6 +106,8 @@ public:
                                   float width);
     Geometry::Point2d GetSize() const override { return offset_; }
     Geometry::Point2d GetEnd() const { return {GetXY().x + offset_.x, GetXY().y + offset_.y}; }
+    // The end relative to the start.
+    void SetOffset(const Geometry::Point2d& offset) { offset_ = offset; }
 
 private:
     Geometry::Point2d offset_;
@@ -113,6 +123,9 @@ public:
     // The points in diagram coordinates.
     std::vector<Geometry::Point2d> GetPoints() const;
     int GetNumPoints() const { return int(offsets_.size()); }
+    // The points relative to the position (the first is (0, 0) for a made polyline).
+    const std::vector<Geometry::Point2d>& GetOffsets() const { return offsets_; }
+    void SetOffsets(std::vector<Geometry::Point2d> offsets) { offsets_ = std::move(offsets); }
     // The extent of the bounding box from the first point's corner.
     Geometry::Point2d GetSize() const override;
 

@@ -52,6 +52,9 @@ public:
     void SetBoxWidth(float width) { boxWidth_ = width; }
     const CString& GetText() const { return text_; }
     const Font& GetFont() const { return font_; }
+    // Text and font as given (a stored box read back: the caller checks them).
+    void SetText(const CString& text) { text_ = text; }
+    void SetFont(const Font& font) { font_ = font; }
     Geometry::Point2d GetSize() const override;
 
 protected:
@@ -79,6 +82,8 @@ public:
     // The target while it is in the callout's tree, else null.
     Geometric* GetTarget() const;
     const OIV& GetTargetReference() const { return target_; }
+    // Points the callout at `target`; null leaves it without one.
+    void SetTarget(const Object* target) { target_ = target ? OIV(target) : OIV(); }
 
 private:
     OIV target_;
