@@ -1,9 +1,11 @@
 #include "platform/model/core/PropertyUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <unordered_set>
 #include <variant>
+#include <vector>
 
 #include "platform/model/core/Collections.h"
 #include "platform/model/molecules/Molecule.h"
@@ -55,11 +57,23 @@ public:
     explicit UniqueAppender(CStringArray& out) : out_(out) {}
     void Add(const CString& name)
     {
+        // The same few names come once per object: while they are few, comparing finds them.
+        if (seen_.empty()) {
+            for (const CString& added : few_)
+                if (added == name) return;
+            if (few_.size() < 16) {
+                few_.push_back(name);
+                out_.Add(name);
+                return;
+            }
+            for (const CString& added : few_) seen_.insert(added.str());
+        }
         if (seen_.insert(name.str()).second) out_.Add(name);
     }
 
 private:
     CStringArray& out_;
+    std::vector<CString> few_;
     std::unordered_set<std::string> seen_;
 };
 
@@ -67,11 +81,15 @@ private:
 template <class Fn>
 void ForObjectsAndTypedAncestors(const BaseCollection& objects, const ClassTypeArray& types, Fn fn)
 {
+    const Object* lastParent = nullptr;
     for (int i = 0; i < objects.GetSize(); ++i) {
         const Object* object = objects.GetAt(i);
         if (!object) continue;
         fn(*object);
         if (types.IsEmpty()) continue;
+        // Siblings share their ancestors: those of the object before were given to fn already.
+        if (object->GetParent() == lastParent) continue;
+        lastParent = object->GetParent();
         for (const Object* a = object->GetParent(); a; a = a->GetParent())
             for (uint16_t t : types)
                 if (a->IsA(t)) {
@@ -119,9 +137,11 @@ void PropertyUtils::GetNumericIntrinsicPropertyNames(const BaseCollection& objec
                                                      CStringArray& out)
 {
     UniqueAppender names(out);
-    std::unordered_set<uint16_t> classesSeen;
+    std::vector<bool> classesSeen(ClassTypes::Count + 1u, false);
     ForObjectsAndTypedAncestors(objects, types, [&](const Object& o) {
-        if (!classesSeen.insert(o.GetClassType()).second) return;
+        const size_t type = std::min<size_t>(o.GetClassType(), ClassTypes::Count);
+        if (classesSeen[type]) return;
+        classesSeen[type] = true;
         CStringArray own;
         GetIntrinsicPropertyNames(o.GetClassType(), own);
         for (const CString& name : own) names.Add(name);
