@@ -5,3 +5,4 @@
 #include "chemistry/CmdClean.h"
 #include "chemistry/CmdHydrogens.h"
 #include "chemistry/CmdInvert.h"
+#include "chemistry/CmdUnsetAtomLabels.h"

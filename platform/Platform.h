@@ -45,6 +45,7 @@
 #include "platform/model/presentation/DisplayStyleOptions.h"
 #include "platform/model/molecules/SecondaryStructure.h"
 #include "platform/chemistry_services/GasteigerCharge.h"
+#include "platform/chemistry_services/LigandTools.h"
 #include "platform/geometry/MarchingCubes.h"
 #include "platform/graphics/ColorMap.h"
 #include "platform/model/surfaces/IsosurfaceDisplay.h"

@@ -17,6 +17,7 @@ packages=(
   libclang-rt-14-dev
   freesasa
   python3-rdkit
+  rdkit-data
 )
 missing=()
 for p in "${packages[@]}"; do

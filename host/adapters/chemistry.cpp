@@ -1,6 +1,7 @@
 // Script readers for the chemistry commands built only by their typed constructors.
 // Grammars: docs/chemistry.md.
 #include "chemistry/CmdCalcGasteiger.h"
+#include "chemistry/CmdUnsetAtomLabels.h"
 #include "framework/detail/TextReader.h"
 #include "host/adapters/Adapters.h"
 #include "platform/model/molecules/StructureEditing.h"
@@ -27,6 +28,13 @@ Veltrane::Command* ReadSetElementVDWRadius(const char* text)
     const Veltrane::Element* e = Veltrane::FindElementFromText(element);
     if (!e) return nullptr;
     return new Veltrane_Commands::CmdSetElementVDWRadius(e->GetAtomicNumber(), float(radius));
+}
+
+// UnsetAtomLabels
+Veltrane::Command* ReadUnsetAtomLabels(const char* text)
+{
+    TextReader in(text);
+    return in.AtEnd() ? new Veltrane_Commands::CmdUnsetAtomLabels() : nullptr;
 }
 
 } // namespace VhostAdapters

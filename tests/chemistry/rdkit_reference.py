@@ -11,13 +11,18 @@ smiles            then blocks "MOL NAME N M", N lines "Z CHARGE", M lines "I J O
 mmff              then one block "N M", N lines "Z CHARGE X Y Z", M lines "I J ORDER": the
                   MMFF94 energy in kcal/mol.
 cip               the same block followed by a line with an atom index: its CIP label or "none".
+features          then lines "NAME SMILES": each molecule with hydrogens, ETKDG coordinates and
+                  Kekule bonds, answered as for embed, then "DONORS K I..." and
+                  "ACCEPTORS K I...": the atoms of RDKit's base feature families Donor and
+                  Acceptor (BaseFeatures.fdef of rdkit-data).
 pdbdoubles PATH   per residue of the PDB file (RDKit's reader with its standard-residue bond
                   orders): "CHAIN NUMBER NAME DOUBLES".
 """
+import os
 import sys
 
-from rdkit import Chem, RDLogger
-from rdkit.Chem import AllChem
+from rdkit import Chem, RDConfig, RDLogger
+from rdkit.Chem import AllChem, ChemicalFeatures
 
 RDLogger.DisableLog("rdApp.*")
 
@@ -68,6 +73,28 @@ def main():
                 print(a.GetAtomicNum(), a.GetFormalCharge(), "%.6f %.6f %.6f" % (p.x, p.y, p.z))
             for b in mol.GetBonds():
                 print(b.GetBeginAtomIdx(), b.GetEndAtomIdx(), int(b.GetBondTypeAsDouble()))
+    elif mode[0] == "features":
+        factory = ChemicalFeatures.BuildFeatureFactory(os.path.join(RDConfig.RDDataDir, "BaseFeatures.fdef"))
+        for line in lines:
+            name, smiles = line.split()
+            mol = Chem.AddHs(Chem.MolFromSmiles(smiles))
+            AllChem.EmbedMolecule(mol, randomSeed=0xF00D)
+            families = {"Donor": set(), "Acceptor": set()}
+            for feature in factory.GetFeaturesForMol(mol):
+                if feature.GetFamily() in families:
+                    families[feature.GetFamily()].update(feature.GetAtomIds())
+            kekule = Chem.Mol(mol)
+            Chem.Kekulize(kekule, clearAromaticFlags=True)
+            conf = kekule.GetConformer()
+            print("MOL", name, canonical(mol), kekule.GetNumAtoms(), kekule.GetNumBonds())
+            for a in kekule.GetAtoms():
+                p = conf.GetAtomPosition(a.GetIdx())
+                print(a.GetAtomicNum(), a.GetFormalCharge(), "%.6f %.6f %.6f" % (p.x, p.y, p.z))
+            for b in kekule.GetBonds():
+                print(b.GetBeginAtomIdx(), b.GetEndAtomIdx(), int(b.GetBondTypeAsDouble()))
+            for family, tag in (("Donor", "DONORS"), ("Acceptor", "ACCEPTORS")):
+                ids = sorted(families[family])
+                print(tag, len(ids), *ids)
     elif mode[0] == "smiles":
         while lines:
             head = lines.pop(0).split()

@@ -7,6 +7,7 @@
 #include "platform/model/drawing/TextBox.h"
 #include "platform/model/core/TreeRoot.h"
 #include "platform/model/molecules/Molecule.h"
+#include "platform/model/queries/Queries.h"
 
 namespace Veltrane {
 
@@ -81,6 +82,7 @@ CString AnnotationProperty::GetPropertyText(const Object* object, const CString&
         return text;
     }
     if (object) text = object->GetPropertyAsString(propertyName);
+    if (object && text.IsEmpty() && propertyName == "Label" && !object->HasProperty(propertyName)) text = object->GetLabel();
     return text;
 }
 
@@ -88,6 +90,7 @@ bool AnnotationProperty::HasLabelProperty(const Object* object, const CString& p
 {
     if (!object || propertyName.IsEmpty()) return false;
     if (ModelCast<Atom>(object) && propertyName == Atom::GetOxidationStatePropertyName()) return true;
+    if (propertyName == "Label") return true;   // shows the object's label when no such property
     return BuiltinProperties::IsBuiltin(*object, propertyName) || object->HasProperty(propertyName);
 }
 
@@ -95,6 +98,18 @@ CString AnnotationProperty::GetText() const
 {
     if (custom_) return GetLabel();
     return GetPropertyText(GetParent(), propertyName_);
+}
+
+AnnotationProperty* AnnotationProperty::Create(Object* object, const CString& labelKind, bool custom)
+{
+    auto* node = ModelCast<TreeNode>(object);
+    if (!node) return nullptr;
+    AnnotationProperty* label = Create(object, labelKind, Common::Color::White(), custom);
+    if (const auto* feature = ModelCast<Feature>(object); label && feature) {
+        const Geometry::Point3d centre = feature->GetCenter();
+        if (std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(centre.z)) label->SetXYZ(centre);
+    }
+    return label;
 }
 
 AnnotationProperty* AnnotationProperty::Create(Object* object, const CString& propertyName, const Common::Color& color,

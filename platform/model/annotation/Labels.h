@@ -109,6 +109,10 @@ public:
     // property of that name (HasLabelProperty).
     static AnnotationProperty* Create(Object* object, const CString& propertyName, const Common::Color& color,
                                       bool custom);
+    // The label of `labelKind` ("Label", "Type", "Range", "List", ...) under `object`, in the
+    // default annotation colour; a pharmacophore feature's label sits at the feature's centre.
+    // The kind "Label" shows the object's label unless the object has a property of that name.
+    static AnnotationProperty* Create(Object* object, const CString& labelKind, bool custom);
     const CString& GetPropertyName() const { return propertyName_; }
     bool IsCustom() const { return custom_; }
     // The text shown now: the label text of a custom label, else the property of the object the

@@ -57,11 +57,11 @@ constexpr ClassEntry kClasses[] = {
     VELTRANE_ENTRY(ConformationBase, TreeNode), VELTRANE_ENTRY(Conformation, ConformationBase),
     VELTRANE_ENTRY(Conformer, ConformationBase), VELTRANE_ENTRY(ConformerAtom, TreeNode),
     VELTRANE_ENTRY(ConformerBond, TreeNode), VELTRANE_ENTRY(ConformerModel, TreeNode), VELTRANE_ENTRY(Animation, TreeNode),
-    VELTRANE_ENTRY(Feature, Geometric3d), VELTRANE_ENTRY(AcceptorFeature, Feature),
+    VELTRANE_ENTRY(Feature, Monitor), VELTRANE_ENTRY(AcceptorFeature, Feature),
     VELTRANE_ENTRY(DonorFeature, Feature), VELTRANE_ENTRY(RingAromaticFeature, Feature),
     VELTRANE_ENTRY(ShapeFeature, Feature), VELTRANE_ENTRY(PointObjectFeature, Feature),
-    VELTRANE_ENTRY(AngleFeature, Feature), VELTRANE_ENTRY(DihedralFeature, Feature),
-    VELTRANE_ENTRY(QueryFeature, Feature), VELTRANE_ENTRY(QueryBond, Bond),
+    VELTRANE_ENTRY(AngleFeature, QueryFeature), VELTRANE_ENTRY(DihedralFeature, QueryFeature),
+    VELTRANE_ENTRY(QueryFeature, Feature), VELTRANE_ENTRY(QueryBond, QueryFeature),
     VELTRANE_ENTRY(TwoDView, TreeNode), VELTRANE_ENTRY(ProxyAtom, ProxyObject),
     VELTRANE_ENTRY(ProxyResidue, ProxyObject), VELTRANE_ENTRY(ProxyInteraction, ProxyObject),
     VELTRANE_ENTRY(ProxyPiBond, ProxyInteraction),
@@ -75,6 +75,11 @@ constexpr ClassEntry kClasses[] = {
     VELTRANE_ENTRY(TextCalloutAnnotation, TextBoxAnnotation),
     VELTRANE_ENTRY(ProxyBond, Geometric2d), VELTRANE_ENTRY(Interaction, TreeNode),
     VELTRANE_ENTRY(ObservedPiBond, Interaction), VELTRANE_ENTRY(ProxyObject, Geometric2d),
+    VELTRANE_ENTRY(PointFeature, QueryFeature), VELTRANE_ENTRY(CentroidFeature, QueryFeature),
+    VELTRANE_ENTRY(VectorFeature, QueryFeature), VELTRANE_ENTRY(PlaneFeature, QueryFeature),
+    VELTRANE_ENTRY(DistanceFeature, QueryFeature), VELTRANE_ENTRY(LocationFeature, QueryFeature),
+    VELTRANE_ENTRY(ExclusionFeature, QueryFeature), VELTRANE_ENTRY(PointOffsetFeature, QueryFeature),
+    VELTRANE_ENTRY(LineFeature, QueryFeature), VELTRANE_ENTRY(QueryAtom, QueryFeature),
 };
 #undef VELTRANE_ENTRY
 

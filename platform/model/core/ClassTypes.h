@@ -37,6 +37,8 @@ enum : uint16_t {
     PolylineAnnotation,
     TextCalloutAnnotation,
     ProxyBond, Interaction, ObservedPiBond, ProxyObject,
+    PointFeature, CentroidFeature, VectorFeature, PlaneFeature, DistanceFeature, LocationFeature,
+    ExclusionFeature, PointOffsetFeature, LineFeature, QueryAtom,
     Count
 };
 } // namespace ClassTypes
