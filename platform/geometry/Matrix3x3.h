@@ -1,5 +1,6 @@
 #pragma once
 // Geometry::Matrix3x3: a 3x3 matrix for row vectors (p' = p * M).
+#include <array>
 #include <iosfwd>
 
 #include "platform/geometry/Point3d.h"
@@ -38,5 +39,10 @@ public:
 
 std::ostream& operator<<(std::ostream& out, const Matrix3x3& matrix);
 std::istream& operator>>(std::istream& in, Matrix3x3& matrix);
+
+// Eigen-decomposition of a symmetric 3x3 matrix by Jacobi rotations: eigenvalues ascending,
+// the unit eigenvectors in the same order.
+void SymmetricEigen(std::array<std::array<double, 3>, 3> a, std::array<double, 3>& values,
+                    std::array<Point3d, 3>& vectors);
 
 } // namespace Geometry

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/chemistry_services/MoleculePerception.h"
+#include "platform/geometry/Matrix3x3.h"
 #include "platform/model/annotation/Shapes.h"
 #include "platform/model/core/Filters.h"
 #include "platform/model/core/Iterators.h"
@@ -39,46 +40,6 @@ bool PointOf(const Object* item, Point3d& out)
         return Finite(out);
     }
     return false;
-}
-
-// Eigen-decomposition of a symmetric 3x3 matrix by Jacobi rotations: eigenvalues ascending,
-// eigenvectors as the columns of `vectors` in the same order.
-void SymmetricEigen(std::array<std::array<double, 3>, 3> a, std::array<double, 3>& values,
-                    std::array<Point3d, 3>& vectors)
-{
-    double v[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    for (int sweep = 0; sweep < 50; ++sweep) {
-        const double off = a[0][1] * a[0][1] + a[0][2] * a[0][2] + a[1][2] * a[1][2];
-        if (off < 1e-30) break;
-        for (int p = 0; p < 2; ++p)
-            for (int q = p + 1; q < 3; ++q) {
-                if (std::fabs(a[p][q]) < 1e-300) continue;
-                const double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
-                const double t = (theta >= 0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
-                const double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
-                for (int k = 0; k < 3; ++k) {
-                    const double akp = a[k][p], akq = a[k][q];
-                    a[k][p] = c * akp - s * akq;
-                    a[k][q] = s * akp + c * akq;
-                }
-                for (int k = 0; k < 3; ++k) {
-                    const double apk = a[p][k], aqk = a[q][k];
-                    a[p][k] = c * apk - s * aqk;
-                    a[q][k] = s * apk + c * aqk;
-                }
-                for (int k = 0; k < 3; ++k) {
-                    const double vkp = v[k][p], vkq = v[k][q];
-                    v[k][p] = c * vkp - s * vkq;
-                    v[k][q] = s * vkp + c * vkq;
-                }
-            }
-    }
-    std::array<int, 3> order = {0, 1, 2};
-    std::sort(order.begin(), order.end(), [&](int i, int j) { return a[i][i] < a[j][j]; });
-    for (int i = 0; i < 3; ++i) {
-        values[i] = a[order[i]][order[i]];
-        vectors[i] = Point3d(v[0][order[i]], v[1][order[i]], v[2][order[i]]);
-    }
 }
 
 // Centre and scatter matrix of the points.
@@ -270,7 +231,7 @@ bool FitPlane(const std::vector<Point3d>& points, Point3d& centre, Point3d& norm
     const auto m = Scatter(points, c);
     std::array<double, 3> values;
     std::array<Point3d, 3> vectors;
-    SymmetricEigen(m, values, vectors);
+    Geometry::SymmetricEigen(m, values, vectors);
     // The middle spread must be real: points on one line give no plane.
     if (!(values[1] > Tiny * std::max(1.0, values[2]))) return false;
     Point3d n = vectors[0];
@@ -291,7 +252,7 @@ bool FitLine(const std::vector<Point3d>& points, Point3d& centre, Point3d& direc
     const auto m = Scatter(points, c);
     std::array<double, 3> values;
     std::array<Point3d, 3> vectors;
-    SymmetricEigen(m, values, vectors);
+    Geometry::SymmetricEigen(m, values, vectors);
     if (!(values[2] > Tiny)) return false;
     Point3d d = vectors[2];
     if (!d.Normalize()) return false;
