@@ -180,13 +180,7 @@ bool Clean3d::Clean(Feedback* feedback)
 
     RDKitAdapter::MoleculeConversion conversion = RDKitAdapter::MoleculeConversion::FromAtoms(atoms);
     RDKit::RWMol& mol = conversion.GetMolecule();
-    auto* conformer = new RDKit::Conformer(mol.getNumAtoms());
-    for (unsigned i = 0; i < conversion.GetNumAtoms(); ++i) {
-        const Geometry::Point3d p = conversion.GetAtom(i)->GetXYZ();
-        conformer->setAtomPos(i, RDGeom::Point3D(p.x, p.y, p.z));
-    }
-    conformer->set3D(true);
-    mol.addConformer(conformer, true);
+    conversion.AddConformer();
     const unsigned modelAtoms = mol.getNumAtoms();
 
     RDLog::LogStateSetter quiet;

@@ -179,13 +179,7 @@ int Atom::GetChirality(bool perceive) const
     const std::vector<Atom*> fragment = FragmentOf(self);
     RDKitAdapter::MoleculeConversion conversion = RDKitAdapter::MoleculeConversion::FromAtoms(fragment);
     RDKit::RWMol& mol = conversion.GetMolecule();
-    auto* conformer = new RDKit::Conformer(mol.getNumAtoms());
-    for (unsigned i = 0; i < conversion.GetNumAtoms(); ++i) {
-        const Point3d p = conversion.GetAtom(i)->GetXYZ();
-        conformer->setAtomPos(i, RDGeom::Point3D(p.x, p.y, p.z));
-    }
-    conformer->set3D(true);
-    mol.addConformer(conformer, true);
+    conversion.AddConformer();
     RDLog::LogStateSetter quiet;
     int result = ChiralityUnknown;
     try {

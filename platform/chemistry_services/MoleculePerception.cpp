@@ -156,17 +156,7 @@ void MoleculePerception::CipLabelsFrom3D(const Object* subtree, std::vector<std:
     const unsigned n = conversion.GetNumAtoms();
     if (n == 0) return;
     RDKit::RWMol& mol = conversion.GetMolecule();
-    auto* conformer = new RDKit::Conformer(n);
-    for (unsigned i = 0; i < n; ++i) {
-        const Geometry::Point3d p = conversion.GetAtom(i)->GetXYZ();
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
-            delete conformer;
-            return;   // no stereo from a geometry that is not all there
-        }
-        conformer->setAtomPos(i, RDGeom::Point3D(p.x, p.y, p.z));
-    }
-    conformer->set3D(true);
-    mol.addConformer(conformer, true);
+    if (!conversion.AddConformer(true)) return;   // no stereo from a geometry that is not all there
     if (!Perceive(mol)) return;
     try {
         RDKit::MolOps::assignStereochemistryFrom3D(mol);

@@ -16,13 +16,7 @@ struct MoleculePickle::Data {
 
 MoleculePickle::MoleculePickle(const Object* subtree) : data_(std::make_unique<Data>(subtree))
 {
-    RDKit::RWMol& mol = data_->conversion.GetMolecule();
-    auto* conformer = new RDKit::Conformer(mol.getNumAtoms());
-    for (unsigned i = 0; i < data_->conversion.GetNumAtoms(); ++i) {
-        const Geometry::Point3d p = data_->conversion.GetAtom(i)->GetXYZ();
-        conformer->setAtomPos(i, RDGeom::Point3D(p.x, p.y, p.z));
-    }
-    mol.addConformer(conformer, true);
+    data_->conversion.AddConformer();
 }
 
 MoleculePickle::~MoleculePickle() = default;

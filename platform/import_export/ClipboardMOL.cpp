@@ -26,13 +26,7 @@ bool ClipboardMOL::ExportChemDoc(const ChemDoc& doc, CArchive& archive, Common::
             auto conversion = RDKitAdapter::MoleculeConversion::FromSubtree(molecule);
             if (conversion.GetNumAtoms() == 0) continue;
             RDKit::RWMol& mol = conversion.GetMolecule();
-            auto* conformer = new RDKit::Conformer(mol.getNumAtoms());
-            for (unsigned i = 0; i < conversion.GetNumAtoms(); ++i) {
-                const Geometry::Point3d p = conversion.GetAtom(i)->GetXYZ();
-                conformer->setAtomPos(i, RDGeom::Point3D(p.x, p.y, p.z));
-            }
-            conformer->set3D(true);
-            mol.addConformer(conformer, true);
+            conversion.AddConformer();
             mol.setProp("_Name", std::string(molecule->GetLabel().GetString()));
             text += RDKit::MolToMolBlock(mol, true, -1, false);
             text += "$$$$\n";

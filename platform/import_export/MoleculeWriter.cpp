@@ -45,14 +45,8 @@ RDKitAdapter::MoleculeConversion Convert(const std::vector<Atom*>& atoms, const 
 {
     RDKitAdapter::MoleculeConversion conversion = RDKitAdapter::MoleculeConversion::FromAtoms(atoms);
     RDKit::RWMol& mol = conversion.GetMolecule();
-    auto conformer = std::make_unique<RDKit::Conformer>(mol.getNumAtoms());
-    conformer->set3D(true);
-    for (unsigned i = 0; i < mol.getNumAtoms(); ++i) {
-        const Geometry::Point3d p = conversion.GetAtom(i)->GetXYZ();
-        conformer->setAtomPos(i, RDGeom::Point3D(p.x, p.y, p.z));
-        mol.getAtomWithIdx(i)->setNoImplicit(true);
-    }
-    mol.addConformer(conformer.release(), true);
+    conversion.AddConformer();
+    for (RDKit::Atom* atom : mol.atoms()) atom->setNoImplicit(true);
     // Formats with integer bond orders only: a bond without an order is written as single.
     if (typedBondsOnly)
         for (RDKit::Bond* bond : mol.bonds())

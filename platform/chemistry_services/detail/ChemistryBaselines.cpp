@@ -29,12 +29,7 @@ double MinimizeWithToolkitOnly(Object* subtree, int iterations)
 {
     RDKitAdapter::MoleculeConversion conversion = RDKitAdapter::MoleculeConversion::FromSubtree(subtree);
     RDKit::RWMol& mol = conversion.GetMolecule();
-    auto* conformer = new RDKit::Conformer(mol.getNumAtoms());
-    for (unsigned i = 0; i < conversion.GetNumAtoms(); ++i) {
-        const Geometry::Point3d p = conversion.GetAtom(i)->GetXYZ();
-        conformer->setAtomPos(i, RDGeom::Point3D(p.x, p.y, p.z));
-    }
-    mol.addConformer(conformer, true);
+    conversion.AddConformer();
     try {
         RDKit::MolOps::sanitizeMol(mol);
         RDKit::MMFF::MMFFMolProperties properties(mol);

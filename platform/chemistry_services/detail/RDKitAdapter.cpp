@@ -1,6 +1,9 @@
 #include "platform/chemistry_services/detail/RDKitAdapter.h"
 
+#include <cmath>
+
 #include <GraphMol/Atom.h>
+#include <GraphMol/Conformer.h>
 #include <GraphMol/Bond.h>
 #include <GraphMol/RingInfo.h>
 
@@ -69,6 +72,19 @@ void MoleculeConversion::AddBondsAmongAtoms()
             bonds_.push_back(bond);
         }
     }
+}
+
+bool MoleculeConversion::AddConformer(bool finiteOnly)
+{
+    auto conformer = std::make_unique<RDKit::Conformer>(GetNumAtoms());
+    for (unsigned i = 0; i < GetNumAtoms(); ++i) {
+        const Geometry::Point3d p = atoms_[i]->GetXYZ();
+        if (finiteOnly && !(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))) return false;
+        conformer->setAtomPos(i, RDGeom::Point3D(p.x, p.y, p.z));
+    }
+    conformer->set3D(true);
+    molecule_->addConformer(conformer.release(), true);
+    return true;
 }
 
 void MoleculeConversion::WriteRingFlags() const

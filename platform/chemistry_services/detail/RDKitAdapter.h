@@ -41,6 +41,9 @@ public:
     // Copies RDKit's ring membership of every atom and bond into the model's ring flags. The
     // ring information must have been computed (fastFindRings or findSSSR).
     void WriteRingFlags() const;
+    // Adds a 3D conformer holding the converted atoms' positions. With `finiteOnly`, a position
+    // that is not finite adds nothing and gives false.
+    bool AddConformer(bool finiteOnly = false);
 
 private:
     MoleculeConversion();
