@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 #include <unordered_map>
@@ -16,8 +17,10 @@
 #include "platform/model/annotation/Tethers.h"
 #include "platform/model/conformations/Conformation.h"
 #include "platform/model/core/NamedCollection.h"
+#include "platform/model/crystal/Crystal.h"
 #include "platform/model/drawing/Annotations2d.h"
 #include "platform/model/drawing/TextBox.h"
+#include "platform/model/drawing/TwoDView.h"
 #include "platform/model/molecules/BindingSite.h"
 #include "platform/model/molecules/Molecule.h"
 #include "platform/model/molecules/Sequences.h"
@@ -179,6 +182,17 @@ TreeNode* MakeNode(uint16_t type, TreeNode* parent)
     case ClassTypes::Head: return new Head(parent);
     case ClassTypes::Tail: return new Tail(parent);
     case ClassTypes::RGroup: return new RGroup(parent);
+    // 2D diagrams and crystal cells.
+    case ClassTypes::TwoDView: return new TwoDView(parent);
+    case ClassTypes::ProxyAtom: return new ProxyAtom(parent);
+    case ClassTypes::ProxyResidue: return new ProxyResidue(parent);
+    case ClassTypes::ProxyInteraction: return new ProxyInteraction(parent);
+    case ClassTypes::ProxyPiBond: return new ProxyPiBond(parent);
+    case ClassTypes::ProxyBond: return new ProxyBond(parent);
+    case ClassTypes::Interaction: return new Interaction(parent);
+    case ClassTypes::ObservedPiBond: return new ObservedPiBond(parent);
+    case ClassTypes::Cell: return new Cell(parent);
+    case ClassTypes::Cell3d: return new Cell3d(parent);
     default: return nullptr;
     }
 }
@@ -212,7 +226,9 @@ bool IsKept(uint16_t type)
     case ClassTypes::PiSigmaMonitor: case ClassTypes::TupleMonitor: case ClassTypes::ProteinTetherMonitor:
     case ClassTypes::RotatableBondMonitor: case ClassTypes::PointCursor: case ClassTypes::PointObject:
     case ClassTypes::PlaneObject: case ClassTypes::AnnotationProperty: case ClassTypes::Head: case ClassTypes::Tail:
-    case ClassTypes::RGroup:
+    case ClassTypes::RGroup: case ClassTypes::TwoDView: case ClassTypes::ProxyAtom: case ClassTypes::ProxyResidue:
+    case ClassTypes::ProxyInteraction: case ClassTypes::ProxyPiBond: case ClassTypes::ProxyBond:
+    case ClassTypes::Interaction: case ClassTypes::ObservedPiBond: case ClassTypes::Cell: case ClassTypes::Cell3d:
         return true;
     default: return false;
     }
@@ -319,9 +335,127 @@ void PutProperties(ByteWriter& w, const Object& object)
     }
 }
 
-// The fields of the classes the form learnt after the 2D layer; each record's last fields.
-void WriteLaterClassFields(ByteWriter& w, const TreeNode& node)
+// A reference list of 0 or 1 entries.
+void PutOptionalReference(ByteWriter& w, const RecordIndex& index, Object* object)
 {
+    OrdCollection one;
+    if (object) one.Add(object);
+    PutReferences(w, index, one);
+}
+
+// A 2D font: face (u32 count, then the characters as u32 code points), size f64, bold, italic.
+void PutFont2d(ByteWriter& w, const Common::Font& font)
+{
+    const std::wstring& face = font.GetFace();
+    w.Put<uint32_t>(uint32_t(face.size()));
+    for (wchar_t c : face) w.Put<uint32_t>(uint32_t(c));
+    w.Put<double>(font.GetSize());
+    w.Put<uint8_t>(font.IsBold());
+    w.Put<uint8_t>(font.IsItalic());
+}
+
+template <class Get> void PutList(ByteWriter& w, const RecordIndex& index, Get get)
+{
+    OrdCollection list;
+    get(list);
+    PutReferences(w, index, list);
+}
+
+void WriteDiagramAndCellFields(ByteWriter& w, const TreeNode& node, const RecordIndex& index)
+{
+    const TreeRoot* root = node.GetRoot();
+    if (const auto* p = ModelCast<ProxyObject>(&node)) {
+        PutOptionalReference(w, index, p->GetItem().GetObjectA(root));
+        w.Put<uint32_t>(p->GetColorScheme());
+    }
+    if (const auto* p = ModelCast<ProxyAtom>(&node)) {
+        w.Put<float>(p->GetBallSize());
+        w.Put<float>(p->GetStickRadius());
+        w.Put<uint8_t>(p->GetShowSas());
+        PutColor(w, p->GetSasColor());
+    }
+    if (const auto* p = ModelCast<ProxyResidue>(&node)) {
+        w.Put<double>(p->GetDisplayRadius());
+        w.Put<uint8_t>(p->GetShowSas());
+        PutColor(w, p->GetSasColor());
+        w.Put<float>(p->GetPlateHeight());
+        w.Put<float>(p->GetPlateWidth());
+    }
+    if (const auto* p = ModelCast<ProxyInteraction>(&node)) {
+        w.Put<uint8_t>(p->IsViewableType());
+        w.Put<uint8_t>(p->GetShowLength());
+    }
+    if (const auto* b = ModelCast<ProxyBond>(&node)) {
+        PutOptionalReference(w, index, b->GetItem().GetObjectA(root));
+        PutOptionalReference(w, index, b->GetFirstAtom());
+        PutOptionalReference(w, index, b->GetSecondAtom());
+    }
+    if (const auto* i = ModelCast<Interaction>(&node)) {
+        PutOptionalReference(w, index, i->GetObjectA());
+        PutOptionalReference(w, index, i->GetObjectB());
+        w.Put<int32_t>(i->GetKind());
+        w.Put<double>(i->GetDistance());
+    }
+    if (const auto* v = ModelCast<TwoDView>(&node)) {
+        PutList(w, index, [&](OrdCollection& out) { v->GetAtomList(out); });
+        PutList(w, index, [&](OrdCollection& out) { v->GetResidueList(out); });
+        PutList(w, index, [&](OrdCollection& out) { v->GetInteractionList(out); });
+        const View2dProperties& properties = v->GetView2dProperties();
+        PutColor(w, properties.GetBgColor());
+        PutFont2d(w, properties.GetResidueFont());
+        w.Put<float>(properties.GetResidueFontScale());
+        PutFont2d(w, properties.GetInteractionFont());
+        w.Put<float>(properties.GetInteractionFontScale());
+    }
+    if (const auto* c = ModelCast<Cell>(&node)) {
+        double lengths[3], angles[3];
+        c->GetLengths(lengths);
+        c->GetAngles(angles);
+        for (double v : lengths) w.Put<double>(v);
+        for (double v : angles) w.Put<double>(v);
+        w.Put<int32_t>(c->GetAuxDisplay());
+        w.Put<float>(c->GetStickRadius());
+        const Symmetry* symmetry = c->GetSymmetry();
+        w.PutText(symmetry ? symmetry->GetHermannMauguin() : CString());
+        w.PutText(symmetry ? symmetry->QualifierString(false) : CString());
+    }
+    if (const auto* c = ModelCast<Cell3d>(&node)) {
+        const Cell3d::BuildInfo info = c->GetBuildInfo();
+        w.Put<int32_t>(int32_t(info.GetMode()));
+        w.Put<double>(info.GetTolerance());
+        w.Put<uint8_t>(info.GetComputeBonds());
+        for (int k = 0; k < 3; ++k) w.Put<int32_t>(info.GetTile().GetAt(k));
+        w.Put<uint8_t>(c->GetFixFractional());
+        w.Put<uint8_t>(c->IsSymmetryMapEnabled());
+        w.Put<uint16_t>(uint16_t(c->GetDisabledBuilders().size()));
+        for (const CString& name : c->GetDisabledBuilders()) w.PutText(name);
+        OrdCollection generated;
+        for (uint32_t handle : c->GetGeneratedHandles())
+            if (auto* object = static_cast<Object*>(Base::GetObjectA(handle)); object && index.Find(object) >= 0)
+                generated.Add(object);
+        PutReferences(w, index, generated);
+        // Images of written atoms, in record order.
+        std::vector<std::pair<int32_t, const SymmetryImage*>> images;
+        for (const auto& [handle, image] : c->GetImages()) {
+            const int32_t record = index.Find(static_cast<Object*>(Base::GetObjectA(handle)));
+            if (record >= 0) images.emplace_back(record, &image);
+        }
+        std::sort(images.begin(), images.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        w.Put<uint32_t>(uint32_t(images.size()));
+        for (const auto& [record, image] : images) {
+            w.Put<uint32_t>(uint32_t(record));
+            Object* parent = static_cast<Object*>(Base::GetObjectA(image->parent));
+            PutOptionalReference(w, index, parent);
+            w.Put<int32_t>(image->op);
+            for (int shift : image->shift) w.Put<int32_t>(shift);
+        }
+    }
+}
+
+// The fields of the classes the form learnt after the 2D layer; each record's last fields.
+void WriteLaterClassFields(ByteWriter& w, const TreeNode& node, const RecordIndex& index)
+{
+    WriteDiagramAndCellFields(w, node, index);
     if (const Feature* f = ModelCast<Feature>(&node)) {
         w.Put<double>(f->Feature::GetRadius());
         uint8_t flags = 0;
@@ -518,7 +652,7 @@ void WriteClassFields(ByteWriter& w, const TreeNode& node, const RecordIndex& in
         if (Geometric* g = callout->GetTarget()) target.Add(g);
         PutReferences(w, index, target);
     }
-    WriteLaterClassFields(w, node);
+    WriteLaterClassFields(w, node, index);
 }
 
 // ---------------------------------------------------------------- reading
@@ -604,6 +738,20 @@ struct PendingReferences {
     bool open = false;
     std::vector<double> targets;         // a tether's target per item (NaN: none)
 };
+struct PendingLinks {
+    uint32_t record;
+    std::vector<std::vector<Reference>> lists;   // a proxy's item, a bond proxy's ends, a view's lists
+};
+struct PendingImage {
+    uint32_t atom;   // record index
+    std::vector<Reference> parent;
+    SymmetryImage image;
+};
+struct PendingCell {
+    uint32_t record;
+    std::vector<Reference> generated;
+    std::vector<PendingImage> images;
+};
 struct PendingTarget {
     uint32_t record;
     Reference target;   // a callout's target
@@ -632,7 +780,10 @@ private:
     bool ReadClassTable();
     bool ReadRecord(uint32_t i, ByteReader& r);
     bool ReadClassFields(TreeNode* node, uint32_t i, ByteReader& r);
-    bool ReadLaterClassFields(TreeNode* node, ByteReader& r);
+    bool ReadLaterClassFields(TreeNode* node, uint32_t i, ByteReader& r);
+    bool ReadDiagramAndCellFields(TreeNode* node, uint32_t i, ByteReader& r);
+    bool ReadFont2d(ByteReader& r, Common::Font& font);
+    void ApplyLinks();
     bool Finish();
     Object* Resolve(const Reference& ref) const
     {
@@ -652,6 +803,8 @@ private:
     std::vector<std::pair<Bond*, int>> made_;
     std::vector<PendingReferences> references_;
     std::vector<PendingTarget> targets_;
+    std::vector<PendingLinks> links_;
+    std::vector<PendingCell> cells_;
 };
 
 bool ForestReader::ReadClassTable()
@@ -929,11 +1082,213 @@ bool ForestReader::ReadClassFields(TreeNode* node, uint32_t i, ByteReader& r)
         if (target.size() > 1) return Fail("a callout record names more than one target");
         if (!target.empty()) targets_.push_back({i, target[0]});
     }
-    return ReadLaterClassFields(node, r);
+    return ReadLaterClassFields(node, i, r);
 }
 
-bool ForestReader::ReadLaterClassFields(TreeNode* node, ByteReader& r)
+bool ForestReader::ReadFont2d(ByteReader& r, Common::Font& font)
 {
+    uint32_t n = 0;
+    if (!r.Get(n) || n > 256 || n > r.Left() / 4) return false;
+    std::wstring face(n, L' ');
+    for (wchar_t& c : face) {
+        uint32_t code = 0;
+        if (!r.Get(code) || code == 0 || code > 0x10FFFF) return false;
+        c = wchar_t(code);
+    }
+    double size = 0;
+    uint8_t bold = 0, italic = 0;
+    if (!r.GetReal(size) || !(size > 0 && size <= 1000) || !r.Get(bold) || !r.Get(italic) || bold > 1 || italic > 1)
+        return false;
+    font = Common::Font(face, size, bold != 0, italic != 0);
+    return true;
+}
+
+bool ForestReader::ReadDiagramAndCellFields(TreeNode* node, uint32_t i, ByteReader& r)
+{
+    auto optional = [&](std::vector<Reference>& out) { return GetReferences(r, count_, out) && out.size() <= 1; };
+    auto size = [](float v) { return v >= 0 && v <= 1e6f; };
+    if (auto* p = ModelCast<ProxyObject>(node)) {
+        PendingLinks links{i, std::vector<std::vector<Reference>>(1)};
+        uint32_t scheme = 0;
+        if (!optional(links.lists[0]) || !r.Get(scheme)) return Fail("a diagram proxy record is cut short or malformed");
+        p->SetColorScheme(scheme);
+        links_.push_back(std::move(links));
+    }
+    if (auto* p = ModelCast<ProxyAtom>(node)) {
+        float ball = 0, stick = 0;
+        uint8_t sas = 0;
+        Common::Color color;
+        if (!GetFloat(r, ball) || !GetFloat(r, stick) || !r.Get(sas) || !GetColor(r, color))
+            return Fail("an atom proxy record is cut short or holds a number that is not finite");
+        if (!size(ball) || !size(stick) || sas > 1) return Fail("an atom proxy record is malformed");
+        p->SetBallSize(ball);
+        p->SetStickRadius(stick);
+        p->SetShowSas(sas != 0);
+        p->SetSasColor(color);
+    }
+    if (auto* p = ModelCast<ProxyResidue>(node)) {
+        double radius = 0;
+        uint8_t sas = 0;
+        Common::Color color;
+        float height = 0, width = 0;
+        if (!r.GetReal(radius) || !r.Get(sas) || !GetColor(r, color) || !GetFloat(r, height) || !GetFloat(r, width))
+            return Fail("a residue proxy record is cut short or holds a number that is not finite");
+        if (!(radius >= 0 && radius <= kMaxLength) || sas > 1 || !size(height) || !size(width))
+            return Fail("a residue proxy record is malformed");
+        p->SetDisplayRadius(radius);
+        p->SetShowSas(sas != 0);
+        p->SetSasColor(color);
+        p->SetPlateHeight(height);
+        p->SetPlateWidth(width);
+    }
+    if (auto* p = ModelCast<ProxyInteraction>(node)) {
+        uint8_t viewable = 0, length = 0;
+        if (!r.Get(viewable) || !r.Get(length) || viewable > 1 || length > 1)
+            return Fail("an interaction proxy record is cut short or malformed");
+        p->SetViewableType(viewable != 0);
+        p->SetShowLength(length != 0);
+    }
+    if (node->IsA(ClassTypes::ProxyBond)) {
+        PendingLinks links{i, std::vector<std::vector<Reference>>(3)};
+        for (std::vector<Reference>& list : links.lists)
+            if (!optional(list)) return Fail("a bond proxy record is cut short or malformed");
+        links_.push_back(std::move(links));
+    }
+    if (auto* interaction = ModelCast<Interaction>(node)) {
+        PendingLinks links{i, std::vector<std::vector<Reference>>(2)};
+        int32_t kind = 0;
+        double distance = 0;
+        if (!optional(links.lists[0]) || !optional(links.lists[1]) || !r.Get(kind) || !r.GetReal(distance))
+            return Fail("an interaction record is cut short or holds a number that is not finite");
+        if (kind < Interaction::Contact || kind > Interaction::PiStacking || !(distance >= 0 && distance <= kMaxLength))
+            return Fail("an interaction record is malformed");
+        interaction->SetKind(kind);
+        interaction->SetDistance(distance);
+        links_.push_back(std::move(links));
+    }
+    if (auto* view = ModelCast<TwoDView>(node)) {
+        PendingLinks links{i, std::vector<std::vector<Reference>>(3)};
+        for (std::vector<Reference>& list : links.lists)
+            if (!GetReferences(r, count_, list)) return Fail("a 2D diagram record is cut short");
+        Common::Color background;
+        Common::Font residueFont, interactionFont;
+        float residueScale = 0, interactionScale = 0;
+        if (!GetColor(r, background) || !ReadFont2d(r, residueFont) || !GetFloat(r, residueScale) ||
+            !ReadFont2d(r, interactionFont) || !GetFloat(r, interactionScale))
+            return Fail("a 2D diagram record is cut short or holds a font or number that is not usable");
+        if (!size(residueScale) || !size(interactionScale)) return Fail("a 2D diagram record is malformed");
+        View2dProperties& properties = view->GetView2dProperties();
+        properties.SetBgColor(background);
+        properties.SetResidueFont(residueFont);
+        properties.SetResidueFontScale(residueScale);
+        properties.SetInteractionFont(interactionFont);
+        properties.SetInteractionFontScale(interactionScale);
+        links_.push_back(std::move(links));
+    }
+    if (auto* cell = ModelCast<Cell>(node)) {
+        double lengths[3], angles[3];
+        int32_t aux = 0;
+        float stick = 0;
+        CString group, qualifier;
+        bool complete = true;
+        for (double& v : lengths) complete = complete && r.GetReal(v);
+        for (double& v : angles) complete = complete && r.GetReal(v);
+        if (!complete || !r.Get(aux) || !GetFloat(r, stick) || !r.GetText(group, 64) || !r.GetText(qualifier, 128))
+            return Fail("a cell record is cut short or holds a number that is not finite");
+        if (!size(stick) || !cell->Restore(lengths, angles, group, qualifier))
+            return Fail("a cell record holds a geometry or space group that makes no cell");
+        cell->SetAuxDisplay(aux);
+        cell->SetStickRadius(stick);
+    }
+    if (auto* cell = ModelCast<Cell3d>(node)) {
+        int32_t mode = 0;
+        double tolerance = 0;
+        uint8_t bonds = 0, fixed = 0, map = 0;
+        LatticeOffset tile;
+        uint16_t disabled = 0;
+        bool complete = r.Get(mode) && r.GetReal(tolerance) && r.Get(bonds);
+        for (int k = 0; k < 3 && complete; ++k) {
+            int32_t t = 0;
+            complete = r.Get(t) && std::abs(t) <= 10000;
+            tile.SetAt(k, t);
+        }
+        if (!complete || !r.Get(fixed) || !r.Get(map) || !r.Get(disabled) || disabled > r.Left() / 4)
+            return Fail("a cell record is cut short or malformed");
+        if (mode < Cell::BuildPositions || mode > Cell::BuildOriginal || !(tolerance >= 0 && tolerance <= 1000) ||
+            bonds > 1 || fixed > 1 || map > 1)
+            return Fail("a cell record is malformed");
+        for (uint16_t k = 0; k < disabled; ++k) {
+            CString name;
+            if (!r.GetText(name, 64)) return Fail("a cell record is cut short");
+            cell->SetCellBuilderEnabled(name, false);
+        }
+        cell->SetBuildInfo(Cell3d::BuildInfo(Cell::SymBuildHint(mode), tolerance, bonds != 0, tile));
+        cell->SetFixFractional(fixed != 0);
+        if (map) cell->EnableSymmetryMap(true);
+        PendingCell pending{i, {}, {}};
+        uint32_t images = 0;
+        constexpr size_t kImageBytes = 4 + 4 + kReferenceBytes + 4 + 12;
+        if (!GetReferences(r, count_, pending.generated) || !r.Get(images) || images > r.Left() / kImageBytes)
+            return Fail("a cell record's symmetry images do not fit the archive");
+        pending.images.resize(images);
+        for (PendingImage& image : pending.images) {
+            bool ok = r.Get(image.atom) && image.atom < count_ && optional(image.parent) && r.Get(image.image.op) &&
+                      image.image.op >= 0 && image.image.op < 1024;
+            for (int& shift : image.image.shift) ok = ok && r.Get(shift) && std::abs(shift) <= 10000;
+            if (!ok) return Fail("a cell record holds a symmetry image that is cut short or malformed");
+        }
+        cells_.push_back(std::move(pending));
+    }
+    return true;
+}
+
+void ForestReader::ApplyLinks()
+{
+    auto one = [&](const std::vector<Reference>& list) { return list.empty() ? nullptr : Resolve(list[0]); };
+    auto all = [&](const std::vector<Reference>& list, OrdCollection& out) {
+        for (const Reference& ref : list)
+            if (Object* object = Resolve(ref)) out.Add(object);
+    };
+    // Items of the proxies first: a view finds its proxies by them.
+    for (const PendingLinks& links : links_) {
+        TreeNode* node = nodes_[links.record];
+        if (auto* proxy = ModelCast<ProxyObject>(node)) {
+            proxy->SetItem(one(links.lists[0]));
+        } else if (auto* bond = ModelCast<ProxyBond>(node)) {
+            bond->SetItem(one(links.lists[0]));
+            bond->SetAtoms(ModelCast<ProxyAtom>(one(links.lists[1])), ModelCast<ProxyAtom>(one(links.lists[2])));
+        } else if (auto* interaction = ModelCast<Interaction>(node)) {
+            interaction->SetObjects(one(links.lists[0]), one(links.lists[1]));
+        }
+    }
+    for (const PendingLinks& links : links_)
+        if (auto* view = ModelCast<TwoDView>(nodes_[links.record])) {
+            OrdCollection atoms, residues, interactions;
+            all(links.lists[0], atoms);
+            all(links.lists[1], residues);
+            all(links.lists[2], interactions);
+            view->RestoreLists(atoms, residues, interactions);
+        }
+    for (const PendingCell& pending : cells_) {
+        auto* cell = ModelCast<Cell3d>(nodes_[pending.record]);
+        if (!cell) continue;
+        std::vector<uint32_t> generated;
+        for (const Reference& ref : pending.generated)
+            if (Object* object = Resolve(ref)) generated.push_back(object->GetOID());
+        std::unordered_map<uint32_t, SymmetryImage> images;
+        for (const PendingImage& image : pending.images) {
+            SymmetryImage restored = image.image;
+            const Object* parent = one(image.parent);
+            restored.parent = parent ? parent->GetOID() : 0;
+            if (nodes_[image.atom]->IsA(ClassTypes::Atom)) images[nodes_[image.atom]->GetOID()] = restored;
+        }
+        cell->RestoreBuild(std::move(generated), std::move(images));
+    }
+}
+
+bool ForestReader::ReadLaterClassFields(TreeNode* node, uint32_t i, ByteReader& r)
+{
+    if (!ReadDiagramAndCellFields(node, i, r)) return false;
     auto length = [](double v) { return std::abs(v) <= kMaxLength; };
     if (auto* f = ModelCast<Feature>(node); f && !(IsEarlyFeature(node->GetClassType()) && r.Left() == 0)) {
         double radius = 0;
@@ -1098,6 +1453,7 @@ bool ForestReader::Finish()
             }
         }
     }
+    ApplyLinks();
     // A callout's target outside what was read, or not a geometric object, is dropped.
     for (const PendingTarget& pending : targets_)
         if (auto* callout = ModelCast<TextCalloutAnnotation>(nodes_[pending.record]))
