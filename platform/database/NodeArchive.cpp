@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/database/detail/ByteStream.h"
+#include "platform/model/annotation/Animations.h"
 #include "platform/model/annotation/ContactMonitors.h"
 #include "platform/model/annotation/Labels.h"
 #include "platform/model/annotation/Monitors.h"
@@ -16,6 +17,7 @@
 #include "platform/model/annotation/Shapes.h"
 #include "platform/model/annotation/Tethers.h"
 #include "platform/model/conformations/Conformation.h"
+#include "platform/model/conformations/Conformer.h"
 #include "platform/model/core/NamedCollection.h"
 #include "platform/model/crystal/Crystal.h"
 #include "platform/model/drawing/Annotations2d.h"
@@ -193,6 +195,20 @@ TreeNode* MakeNode(uint16_t type, TreeNode* parent)
     case ClassTypes::ObservedPiBond: return new ObservedPiBond(parent);
     case ClassTypes::Cell: return new Cell(parent);
     case ClassTypes::Cell3d: return new Cell3d(parent);
+    // Pseudoatoms, animations, conformer models (under their molecule) and conformers (under
+    // their model).
+    case ClassTypes::PseudoAtom: return new PseudoAtom(parent);
+    case ClassTypes::Animation: return new Animation(parent);
+    case ClassTypes::ConformationAnimation: return new ConformationAnimation(parent, none);
+    case ClassTypes::ConformerModel: {
+        auto* molecule = ModelCast<Molecule>(parent);
+        return molecule ? new ConformerModel(molecule, none, none) : nullptr;
+    }
+    case ClassTypes::Conformer: {
+        auto* model = ModelCast<ConformerModel>(parent);
+        return model ? new Conformer(model) : nullptr;
+    }
+    case ClassTypes::ConformerAtom: return new ConformerAtom(parent);
     default: return nullptr;
     }
 }
@@ -229,6 +245,8 @@ bool IsKept(uint16_t type)
     case ClassTypes::RGroup: case ClassTypes::TwoDView: case ClassTypes::ProxyAtom: case ClassTypes::ProxyResidue:
     case ClassTypes::ProxyInteraction: case ClassTypes::ProxyPiBond: case ClassTypes::ProxyBond:
     case ClassTypes::Interaction: case ClassTypes::ObservedPiBond: case ClassTypes::Cell: case ClassTypes::Cell3d:
+    case ClassTypes::PseudoAtom: case ClassTypes::Animation: case ClassTypes::ConformationAnimation:
+    case ClassTypes::ConformerModel: case ClassTypes::Conformer: case ClassTypes::ConformerAtom:
         return true;
     default: return false;
     }
@@ -452,9 +470,37 @@ void WriteDiagramAndCellFields(ByteWriter& w, const TreeNode& node, const Record
     }
 }
 
+void WriteConformerFields(ByteWriter& w, const TreeNode& node, const RecordIndex& index)
+{
+    if (const auto* p = ModelCast<PseudoAtom>(&node)) PutList(w, index, [&](OrdCollection& out) { p->GetAtomsInAtomGroup(out); });
+    if (const auto* a = ModelCast<Animation>(&node)) {
+        PutList(w, index, [&](OrdCollection& out) { a->GetFrames(out); });
+        w.Put<int32_t>(a->GetCurrentFrame());
+    }
+    if (const auto* a = ModelCast<ConformationAnimation>(&node)) {
+        w.Put<uint32_t>(uint32_t(a->GetOfflineFrames().size()));
+        for (const Ostrel::ObjectId& id : a->GetOfflineFrames()) w.Put<uint64_t>(id.GetValue());
+    }
+    if (const auto* m = ModelCast<ConformerModel>(&node)) {
+        PutList(w, index, [&](OrdCollection& out) { m->GetAtoms(out); });
+        PutList(w, index, [&](OrdCollection& out) { m->GetBonds(out); });
+        PutOptionalReference(w, index, m->GetActiveConformer());
+    }
+    if (const auto* c = ModelCast<Conformer>(&node)) {
+        const std::vector<Geometry::Point3d> positions = c->GetLivePositions();
+        w.Put<uint32_t>(uint32_t(positions.size()));
+        for (const Geometry::Point3d& p : positions) {
+            w.Put<double>(p.x);
+            w.Put<double>(p.y);
+            w.Put<double>(p.z);
+        }
+    }
+}
+
 // The fields of the classes the form learnt after the 2D layer; each record's last fields.
 void WriteLaterClassFields(ByteWriter& w, const TreeNode& node, const RecordIndex& index)
 {
+    WriteConformerFields(w, node, index);
     WriteDiagramAndCellFields(w, node, index);
     if (const Feature* f = ModelCast<Feature>(&node)) {
         w.Put<double>(f->Feature::GetRadius());
@@ -752,6 +798,10 @@ struct PendingCell {
     std::vector<Reference> generated;
     std::vector<PendingImage> images;
 };
+struct PendingModel {
+    uint32_t record;
+    std::vector<Reference> atoms, bonds, active;
+};
 struct PendingTarget {
     uint32_t record;
     Reference target;   // a callout's target
@@ -782,6 +832,8 @@ private:
     bool ReadClassFields(TreeNode* node, uint32_t i, ByteReader& r);
     bool ReadLaterClassFields(TreeNode* node, uint32_t i, ByteReader& r);
     bool ReadDiagramAndCellFields(TreeNode* node, uint32_t i, ByteReader& r);
+    bool ReadConformerFields(TreeNode* node, uint32_t i, ByteReader& r);
+    bool ApplyConformers();
     bool ReadFont2d(ByteReader& r, Common::Font& font);
     void ApplyLinks();
     bool Finish();
@@ -805,6 +857,9 @@ private:
     std::vector<PendingTarget> targets_;
     std::vector<PendingLinks> links_;
     std::vector<PendingCell> cells_;
+    std::vector<PendingLinks> groups_;   // pseudoatoms' atoms, animations' frames
+    std::vector<PendingModel> models_;
+    std::unordered_map<uint32_t, std::vector<Geometry::Point3d>> conformers_;   // by record
 };
 
 bool ForestReader::ReadClassTable()
@@ -889,6 +944,8 @@ bool ForestReader::ReadRecord(uint32_t i, ByteReader& r)
     } else {
         node = MakeNode(type, parent);
         if (!node && type == ClassTypes::Conformation) return Fail("a conformation record lies outside a molecule");
+        if (!node && type == ClassTypes::ConformerModel) return Fail("a conformer model record lies outside a molecule");
+        if (!node && type == ClassTypes::Conformer) return Fail("a conformer record lies outside a conformer model");
         if (!node) return Fail("an object record names a class this version does not read");
     }
     if (!parent) tops_.emplace_back(node);
@@ -1286,8 +1343,93 @@ void ForestReader::ApplyLinks()
     }
 }
 
+bool ForestReader::ReadConformerFields(TreeNode* node, uint32_t i, ByteReader& r)
+{
+    if (node->IsA(ClassTypes::PseudoAtom)) {
+        PendingLinks links{i, std::vector<std::vector<Reference>>(1)};
+        if (!GetReferences(r, count_, links.lists[0])) return Fail("a pseudoatom record is cut short");
+        groups_.push_back(std::move(links));
+    }
+    if (auto* a = ModelCast<Animation>(node)) {
+        PendingLinks links{i, std::vector<std::vector<Reference>>(1)};
+        int32_t current = 0;
+        if (!GetReferences(r, count_, links.lists[0]) || !r.Get(current)) return Fail("an animation record is cut short");
+        if (current < 0 || current > (1 << 24)) return Fail("an animation record is malformed");
+        a->SetCurrentFrame(current);
+        groups_.push_back(std::move(links));
+    }
+    if (auto* a = ModelCast<ConformationAnimation>(node)) {
+        uint32_t n = 0;
+        if (!r.Get(n) || n > r.Left() / 8) return Fail("an animation record's offline frames do not fit the archive");
+        std::vector<Ostrel::ObjectId> ids(n);
+        for (Ostrel::ObjectId& id : ids) {
+            uint64_t value = 0;
+            if (!r.Get(value)) return Fail("an animation record is cut short");
+            id = Ostrel::ObjectId(value);
+        }
+        a->SetOfflineFrames(std::move(ids));
+    }
+    if (node->IsA(ClassTypes::ConformerModel)) {
+        PendingModel model{i, {}, {}, {}};
+        if (!GetReferences(r, count_, model.atoms) || !GetReferences(r, count_, model.bonds) ||
+            !GetReferences(r, count_, model.active) || model.active.size() > 1)
+            return Fail("a conformer model record is cut short or malformed");
+        models_.push_back(std::move(model));
+    }
+    if (node->IsA(ClassTypes::Conformer)) {
+        uint32_t n = 0;
+        if (!r.Get(n) || n > r.Left() / 24) return Fail("a conformer record's positions do not fit the archive");
+        std::vector<Geometry::Point3d> positions(n);
+        for (Geometry::Point3d& p : positions)
+            if (!r.GetReal(p.x) || !r.GetReal(p.y) || !r.GetReal(p.z) || std::abs(p.x) > kMaxLength ||
+                std::abs(p.y) > kMaxLength || std::abs(p.z) > kMaxLength)
+                return Fail("a conformer record holds a position that is not finite or beyond 10^6 angstrom");
+        conformers_[i] = std::move(positions);
+    }
+    return true;
+}
+
+// Conformer models take their atoms, bonds and active conformer; each conformer keeps the
+// positions of the atoms that came with the model.
+bool ForestReader::ApplyConformers()
+{
+    for (const PendingLinks& links : groups_) {
+        OrdCollection members;
+        for (const Reference& ref : links.lists[0])
+            if (Object* object = Resolve(ref)) members.Add(object);
+        TreeNode* node = nodes_[links.record];
+        if (auto* pseudo = ModelCast<PseudoAtom>(node)) pseudo->SetAtomGroup(members);
+        else if (auto* animation = ModelCast<Animation>(node)) animation->AddFrameList(members);
+    }
+    for (const PendingModel& pending : models_) {
+        auto* model = ModelCast<ConformerModel>(nodes_[pending.record]);
+        if (!model) continue;
+        OrdCollection atoms, bonds;
+        std::vector<char> kept;
+        for (const Reference& ref : pending.atoms) {
+            Object* atom = Resolve(ref);
+            kept.push_back(atom && atom->IsA(ClassTypes::Atom) && !atoms.Contains(atom));
+            if (kept.back()) atoms.Add(atom);
+        }
+        for (const Reference& ref : pending.bonds)
+            if (Object* bond = Resolve(ref)) bonds.Add(bond);
+        model->Restore(atoms, bonds, ModelCast<Conformer>(pending.active.empty() ? nullptr : Resolve(pending.active[0])));
+        for (const auto& [record, positions] : conformers_) {
+            auto* conformer = ModelCast<Conformer>(nodes_[record]);
+            if (!conformer || conformer->GetParent() != model) continue;
+            if (positions.size() != kept.size()) return Fail("a conformer's positions do not match its model's atoms");
+            std::vector<Geometry::Point3d> own;
+            for (size_t k = 0; k < kept.size(); ++k)
+                if (kept[k]) own.push_back(positions[k]);
+            conformer->SetPositions(std::move(own));
+        }
+    }
+    return true;
+}
+
 bool ForestReader::ReadLaterClassFields(TreeNode* node, uint32_t i, ByteReader& r)
 {
+    if (!ReadConformerFields(node, i, r)) return false;
     if (!ReadDiagramAndCellFields(node, i, r)) return false;
     auto length = [](double v) { return std::abs(v) <= kMaxLength; };
     if (auto* f = ModelCast<Feature>(node); f && !(IsEarlyFeature(node->GetClassType()) && r.Left() == 0)) {
@@ -1454,6 +1596,7 @@ bool ForestReader::Finish()
         }
     }
     ApplyLinks();
+    if (!ApplyConformers()) return false;
     // A callout's target outside what was read, or not a geometric object, is dropped.
     for (const PendingTarget& pending : targets_)
         if (auto* callout = ModelCast<TextCalloutAnnotation>(nodes_[pending.record]))
