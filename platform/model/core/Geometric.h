@@ -29,6 +29,10 @@ public:
     // The corners of the box around the object; a point object has a box of size 0.
     virtual void CalculateExtents(Geometry::Point3d& min, Geometry::Point3d& max) const { min = max = xyz_; }
     virtual Geometry::Point3d CalculateCenter() const { return xyz_; }
+    // The stored position, for loops over many objects that read and write it without a
+    // virtual call. It is the position only where GetXYZ and SetXYZ are this class's own (as
+    // Bondable, which makes them final, guarantees).
+    Geometry::Point3d* GetStoredXYZ() { return &xyz_; }
 
 private:
     Geometry::Point3d xyz_;
