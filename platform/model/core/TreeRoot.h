@@ -43,6 +43,10 @@ public:
 
     // The live object with this number in this tree, or null.
     Object* FindObject(uint32_t number) const;
+    // Appends every node below the root whose class is or derives from `type`, in tree order, when
+    // `type` is a geometric class: read from the dense index, which costs one walk after the tree's
+    // shape changed and none otherwise. False (nothing appended) for a class that is not geometric.
+    bool GetGeometricDescendants(uint16_t type, std::vector<TreeNode*>& out) const;
 
     // Count queries: whether the count lies in [min, max] (NoLimit for no bound).
     bool CheckTypeExists(uint16_t type, int min, int max, int behaviour = 0) const;
