@@ -9,9 +9,11 @@
 #include "platform/common/PerformanceTimer.h"
 #include "platform/database/OfflineObjects.h"
 #include "platform/import_export/ClipboardMOL.h"
+#include "platform/model/annotation/Labels.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/Iterators.h"
 #include "platform/model/conformations/Conformation.h"
+#include "platform/model/drawing/Annotations2d.h"
 #include "platform/model/core/TreeRoot.h"
 #include "platform/model/molecules/Molecule.h"
 #include "platform/model/molecules/SecondaryStructure.h"
@@ -310,10 +312,25 @@ bool CmdPaste::Do(ChemDoc* doc)
     Molecule* molecule = nullptr;
     Chain* chain = nullptr;
     Query* query = nullptr;
+    // The document keeps one 2D annotation layer: a pasted layer's objects join the one there.
+    auto* layer = static_cast<AnnotationAssembly*>(AnnotationAssembly::FindAnnotationAssembly(root));
+    // A pasted point cursor with a role a cursor of the document already has keeps no role.
+    std::set<CString> roles;
+    for (TreeNode* child : root->GetChildren()) {
+        CString role;
+        int index = 0;
+        if (const auto* cursor = ModelCast<PointCursor>(child); cursor && cursor->GetCursorRole(role, index))
+            roles.insert(role);
+    }
     std::vector<std::pair<TreeNode*, TreeNode*>> moves;
     moves.reserve(children.size());
     for (TreeNode* child : children) {
-        if (child->IsA(ClassTypes::AminoAcid) || child->IsA(ClassTypes::NucleicAcid)) {
+        if (child->IsA(ClassTypes::AnnotationAssembly) && layer) {
+            for (TreeNode* shape : child->GetChildren()) moves.emplace_back(shape, layer);
+        } else if (child->IsA(ClassTypes::AnnotationAssembly)) {
+            layer = static_cast<AnnotationAssembly*>(child);
+            moves.emplace_back(child, root);
+        } else if (child->IsA(ClassTypes::AminoAcid) || child->IsA(ClassTypes::NucleicAcid)) {
             if (!chain) {
                 if (!molecule) molecule = new Molecule(root);
                 chain = child->IsA(ClassTypes::AminoAcid) ? static_cast<Chain*>(new AminoAcidChain(molecule))
@@ -328,6 +345,11 @@ bool CmdPaste::Do(ChemDoc* doc)
             if (!query) query = new Query(root);
             moves.emplace_back(child, query);
         } else {
+            CString role;
+            int index = 0;
+            if (auto* cursor = ModelCast<PointCursor>(child); cursor && cursor->GetCursorRole(role, index) &&
+                                                              !roles.insert(role).second)
+                cursor->SetCursorRole(CString(), -1);
             moves.emplace_back(child, root);
         }
     }

@@ -2,21 +2,31 @@
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 #include <unordered_map>
 
 #include "platform/database/detail/ByteStream.h"
+#include "platform/model/annotation/Animations.h"
+#include "platform/model/annotation/ContactMonitors.h"
 #include "platform/model/annotation/Labels.h"
 #include "platform/model/annotation/Monitors.h"
+#include "platform/model/annotation/PiMonitors.h"
+#include "platform/model/annotation/PropertyMonitors.h"
 #include "platform/model/annotation/Shapes.h"
+#include "platform/model/annotation/Tethers.h"
 #include "platform/model/conformations/Conformation.h"
+#include "platform/model/conformations/Conformer.h"
 #include "platform/model/core/NamedCollection.h"
+#include "platform/model/crystal/Crystal.h"
 #include "platform/model/drawing/Annotations2d.h"
 #include "platform/model/drawing/TextBox.h"
+#include "platform/model/drawing/TwoDView.h"
 #include "platform/model/molecules/BindingSite.h"
 #include "platform/model/molecules/Molecule.h"
 #include "platform/model/molecules/Sequences.h"
+#include "platform/model/presentation/PlaneObject.h"
 #include "platform/model/queries/Queries.h"
 #include "platform/model/surfaces/SolidSurface.h"
 
@@ -41,6 +51,47 @@ constexpr int16_t kMaxDeactivation = 1024;
 // 2D annotation flags, and the bound on a shape's extent (both corners lie within 10^6).
 constexpr uint8_t kShowLine = 0x01, kShowFill = 0x02, kSticky = 0x04;
 constexpr double kMaxExtent2d = 2e6;
+// Feature flags, and contact-monitor flags.
+constexpr uint8_t kDirectional = 0x01, kAlongNormal = 0x02, kFromVector = 0x04;
+constexpr uint8_t kWholeTree = 0x01, kWithSurroundings = 0x02, kIntermolecularOnly = 0x04, kInternalOnly = 0x08,
+                  kDisplayInternal = 0x10;
+// Bounds of stored lengths and of a few texts.
+constexpr double kMaxLength = 1e6;
+constexpr uint32_t kMaxNameLength = 1024;
+
+// A node made detached (its constructor takes no parent of the tree's kind), then attached.
+template <class T> TreeNode* Attach(T* node, TreeNode* parent)
+{
+    if (parent) node->SetParent(parent);
+    return node;
+}
+
+// The five feature kinds kept before the features' own fields were stored: their records may
+// end after the item references.
+bool IsEarlyFeature(uint16_t type)
+{
+    return type == ClassTypes::AcceptorFeature || type == ClassTypes::DonorFeature ||
+           type == ClassTypes::RingAromaticFeature || type == ClassTypes::ShapeFeature ||
+           type == ClassTypes::PointObjectFeature;
+}
+
+RangeFeature* AsRangeFeature(TreeNode* node)
+{
+    if (auto* f = ModelCast<DistanceFeature>(node)) return f;
+    if (auto* f = ModelCast<AngleFeature>(node)) return f;
+    if (auto* f = ModelCast<DihedralFeature>(node)) return f;
+    return nullptr;
+}
+const RangeFeature* AsRangeFeature(const TreeNode* node) { return AsRangeFeature(const_cast<TreeNode*>(node)); }
+
+// A protein tether is a tether by C++ type but not by class type.
+TupleMonitor* AsTether(TreeNode* node)
+{
+    if (auto* t = ModelCast<TupleMonitor>(node)) return t;
+    if (auto* t = ModelCast<ProteinTetherMonitor>(node)) return t;
+    return nullptr;
+}
+const TupleMonitor* AsTether(const TreeNode* node) { return AsTether(const_cast<TreeNode*>(node)); }
 
 TreeNode* MakeNode(uint16_t type, TreeNode* parent)
 {
@@ -94,6 +145,70 @@ TreeNode* MakeNode(uint16_t type, TreeNode* parent)
     case ClassTypes::PolylineAnnotation: return new PolylineAnnotation(parent);
     case ClassTypes::TextBoxAnnotation: return new TextBoxAnnotation(parent);
     case ClassTypes::TextCalloutAnnotation: return new TextCalloutAnnotation(parent);
+    // Query features.
+    case ClassTypes::PointFeature: return new PointFeature(parent);
+    case ClassTypes::CentroidFeature: return new CentroidFeature(parent);
+    case ClassTypes::VectorFeature: return new VectorFeature(parent);
+    case ClassTypes::PlaneFeature: return new PlaneFeature(parent);
+    case ClassTypes::DistanceFeature: return new DistanceFeature(parent);
+    case ClassTypes::AngleFeature: return new AngleFeature(parent);
+    case ClassTypes::DihedralFeature: return new DihedralFeature(parent);
+    case ClassTypes::LocationFeature: return new LocationFeature(parent);
+    case ClassTypes::ExclusionFeature: return new ExclusionFeature(parent);
+    case ClassTypes::PointOffsetFeature: return new PointOffsetFeature(parent, none, 0.0f, false);
+    case ClassTypes::LineFeature: return new LineFeature(parent, none);
+    case ClassTypes::QueryAtom: return new QueryAtom(parent);
+    case ClassTypes::QueryBond: return new QueryBond(parent);
+    // Contact, property and pi monitors, tethers: made over no items, their scope read after.
+    case ClassTypes::BumpMonitor: return new BumpMonitor(parent, none, true);
+    case ClassTypes::HBondMonitor: return new HBondMonitor(parent, none, false);
+    case ClassTypes::NeighborMonitor: return new NeighborMonitor(parent, none);
+    case ClassTypes::CAlphaMonitor: return new CAlphaMonitor(parent, none, true);
+    case ClassTypes::CentroidMonitor: return new CentroidMonitor(parent, none);
+    case ClassTypes::ChiralityMonitor: return new ChiralityMonitor(parent);
+    case ClassTypes::HydrophobicMomentsMonitor: return new HydrophobicMomentsMonitor(parent, none);
+    case ClassTypes::StructureMonitor: return new StructureMonitor(parent, none);
+    // Made detached: made under its molecule it would compute the molecule's charges.
+    case ClassTypes::DipoleMomentMonitor: return Attach(new DipoleMomentMonitor(nullptr), parent);
+    case ClassTypes::PiPiMonitor: return new PiPiMonitor(parent, none);
+    case ClassTypes::PiCationMonitor: return new PiCationMonitor(parent, none);
+    case ClassTypes::PiSigmaMonitor: return new PiSigmaMonitor(parent, none);
+    case ClassTypes::TupleMonitor: return new TupleMonitor(parent, none);
+    case ClassTypes::ProteinTetherMonitor: return new ProteinTetherMonitor(parent, none);
+    case ClassTypes::RotatableBondMonitor: return new RotatableBondMonitor(parent, nullptr, nullptr, nullptr, nullptr);
+    // Points, planes, property labels, marker atoms.
+    case ClassTypes::PointCursor: return Attach(new PointCursor(), parent);
+    case ClassTypes::PointObject: return new PointObject(parent);
+    case ClassTypes::PlaneObject: return Attach(new PlaneObject(nullptr, 1), parent);
+    case ClassTypes::AnnotationProperty: return new AnnotationProperty(parent);
+    case ClassTypes::Head: return new Head(parent);
+    case ClassTypes::Tail: return new Tail(parent);
+    case ClassTypes::RGroup: return new RGroup(parent);
+    // 2D diagrams and crystal cells.
+    case ClassTypes::TwoDView: return new TwoDView(parent);
+    case ClassTypes::ProxyAtom: return new ProxyAtom(parent);
+    case ClassTypes::ProxyResidue: return new ProxyResidue(parent);
+    case ClassTypes::ProxyInteraction: return new ProxyInteraction(parent);
+    case ClassTypes::ProxyPiBond: return new ProxyPiBond(parent);
+    case ClassTypes::ProxyBond: return new ProxyBond(parent);
+    case ClassTypes::Interaction: return new Interaction(parent);
+    case ClassTypes::ObservedPiBond: return new ObservedPiBond(parent);
+    case ClassTypes::Cell: return new Cell(parent);
+    case ClassTypes::Cell3d: return new Cell3d(parent);
+    // Pseudoatoms, animations, conformer models (under their molecule) and conformers (under
+    // their model).
+    case ClassTypes::PseudoAtom: return new PseudoAtom(parent);
+    case ClassTypes::Animation: return new Animation(parent);
+    case ClassTypes::ConformationAnimation: return new ConformationAnimation(parent, none);
+    case ClassTypes::ConformerModel: {
+        auto* molecule = ModelCast<Molecule>(parent);
+        return molecule ? new ConformerModel(molecule, none, none) : nullptr;
+    }
+    case ClassTypes::Conformer: {
+        auto* model = ModelCast<ConformerModel>(parent);
+        return model ? new Conformer(model) : nullptr;
+    }
+    case ClassTypes::ConformerAtom: return new ConformerAtom(parent);
     default: return nullptr;
     }
 }
@@ -116,6 +231,22 @@ bool IsKept(uint16_t type)
     case ClassTypes::AnnotationAssembly: case ClassTypes::Annotation2d: case ClassTypes::BoxAnnotation:
     case ClassTypes::EllipseAnnotation: case ClassTypes::RectangleAnnotation: case ClassTypes::LineAnnotation:
     case ClassTypes::PolylineAnnotation: case ClassTypes::TextBoxAnnotation: case ClassTypes::TextCalloutAnnotation:
+    case ClassTypes::PointFeature: case ClassTypes::CentroidFeature: case ClassTypes::VectorFeature:
+    case ClassTypes::PlaneFeature: case ClassTypes::DistanceFeature: case ClassTypes::AngleFeature:
+    case ClassTypes::DihedralFeature: case ClassTypes::LocationFeature: case ClassTypes::ExclusionFeature:
+    case ClassTypes::PointOffsetFeature: case ClassTypes::LineFeature: case ClassTypes::QueryAtom:
+    case ClassTypes::QueryBond: case ClassTypes::BumpMonitor: case ClassTypes::HBondMonitor:
+    case ClassTypes::NeighborMonitor: case ClassTypes::CAlphaMonitor: case ClassTypes::CentroidMonitor:
+    case ClassTypes::ChiralityMonitor: case ClassTypes::HydrophobicMomentsMonitor: case ClassTypes::StructureMonitor:
+    case ClassTypes::DipoleMomentMonitor: case ClassTypes::PiPiMonitor: case ClassTypes::PiCationMonitor:
+    case ClassTypes::PiSigmaMonitor: case ClassTypes::TupleMonitor: case ClassTypes::ProteinTetherMonitor:
+    case ClassTypes::RotatableBondMonitor: case ClassTypes::PointCursor: case ClassTypes::PointObject:
+    case ClassTypes::PlaneObject: case ClassTypes::AnnotationProperty: case ClassTypes::Head: case ClassTypes::Tail:
+    case ClassTypes::RGroup: case ClassTypes::TwoDView: case ClassTypes::ProxyAtom: case ClassTypes::ProxyResidue:
+    case ClassTypes::ProxyInteraction: case ClassTypes::ProxyPiBond: case ClassTypes::ProxyBond:
+    case ClassTypes::Interaction: case ClassTypes::ObservedPiBond: case ClassTypes::Cell: case ClassTypes::Cell3d:
+    case ClassTypes::PseudoAtom: case ClassTypes::Animation: case ClassTypes::ConformationAnimation:
+    case ClassTypes::ConformerModel: case ClassTypes::Conformer: case ClassTypes::ConformerAtom:
         return true;
     default: return false;
     }
@@ -219,6 +350,228 @@ void PutProperties(ByteWriter& w, const Object& object)
         }
         w.Put<int32_t>(p.flags);
         w.Put<uint8_t>(p.visible);
+    }
+}
+
+// A reference list of 0 or 1 entries.
+void PutOptionalReference(ByteWriter& w, const RecordIndex& index, Object* object)
+{
+    OrdCollection one;
+    if (object) one.Add(object);
+    PutReferences(w, index, one);
+}
+
+// A 2D font: face (u32 count, then the characters as u32 code points), size f64, bold, italic.
+void PutFont2d(ByteWriter& w, const Common::Font& font)
+{
+    const std::wstring& face = font.GetFace();
+    w.Put<uint32_t>(uint32_t(face.size()));
+    for (wchar_t c : face) w.Put<uint32_t>(uint32_t(c));
+    w.Put<double>(font.GetSize());
+    w.Put<uint8_t>(font.IsBold());
+    w.Put<uint8_t>(font.IsItalic());
+}
+
+template <class Get> void PutList(ByteWriter& w, const RecordIndex& index, Get get)
+{
+    OrdCollection list;
+    get(list);
+    PutReferences(w, index, list);
+}
+
+void WriteDiagramAndCellFields(ByteWriter& w, const TreeNode& node, const RecordIndex& index)
+{
+    const TreeRoot* root = node.GetRoot();
+    if (const auto* p = ModelCast<ProxyObject>(&node)) {
+        PutOptionalReference(w, index, p->GetItem().GetObjectA(root));
+        w.Put<uint32_t>(p->GetColorScheme());
+    }
+    if (const auto* p = ModelCast<ProxyAtom>(&node)) {
+        w.Put<float>(p->GetBallSize());
+        w.Put<float>(p->GetStickRadius());
+        w.Put<uint8_t>(p->GetShowSas());
+        PutColor(w, p->GetSasColor());
+    }
+    if (const auto* p = ModelCast<ProxyResidue>(&node)) {
+        w.Put<double>(p->GetDisplayRadius());
+        w.Put<uint8_t>(p->GetShowSas());
+        PutColor(w, p->GetSasColor());
+        w.Put<float>(p->GetPlateHeight());
+        w.Put<float>(p->GetPlateWidth());
+    }
+    if (const auto* p = ModelCast<ProxyInteraction>(&node)) {
+        w.Put<uint8_t>(p->IsViewableType());
+        w.Put<uint8_t>(p->GetShowLength());
+    }
+    if (const auto* b = ModelCast<ProxyBond>(&node)) {
+        PutOptionalReference(w, index, b->GetItem().GetObjectA(root));
+        PutOptionalReference(w, index, b->GetFirstAtom());
+        PutOptionalReference(w, index, b->GetSecondAtom());
+    }
+    if (const auto* i = ModelCast<Interaction>(&node)) {
+        PutOptionalReference(w, index, i->GetObjectA());
+        PutOptionalReference(w, index, i->GetObjectB());
+        w.Put<int32_t>(i->GetKind());
+        w.Put<double>(i->GetDistance());
+    }
+    if (const auto* v = ModelCast<TwoDView>(&node)) {
+        PutList(w, index, [&](OrdCollection& out) { v->GetAtomList(out); });
+        PutList(w, index, [&](OrdCollection& out) { v->GetResidueList(out); });
+        PutList(w, index, [&](OrdCollection& out) { v->GetInteractionList(out); });
+        const View2dProperties& properties = v->GetView2dProperties();
+        PutColor(w, properties.GetBgColor());
+        PutFont2d(w, properties.GetResidueFont());
+        w.Put<float>(properties.GetResidueFontScale());
+        PutFont2d(w, properties.GetInteractionFont());
+        w.Put<float>(properties.GetInteractionFontScale());
+    }
+    if (const auto* c = ModelCast<Cell>(&node)) {
+        double lengths[3], angles[3];
+        c->GetLengths(lengths);
+        c->GetAngles(angles);
+        for (double v : lengths) w.Put<double>(v);
+        for (double v : angles) w.Put<double>(v);
+        w.Put<int32_t>(c->GetAuxDisplay());
+        w.Put<float>(c->GetStickRadius());
+        const Symmetry* symmetry = c->GetSymmetry();
+        w.PutText(symmetry ? symmetry->GetHermannMauguin() : CString());
+        w.PutText(symmetry ? symmetry->QualifierString(false) : CString());
+    }
+    if (const auto* c = ModelCast<Cell3d>(&node)) {
+        const Cell3d::BuildInfo info = c->GetBuildInfo();
+        w.Put<int32_t>(int32_t(info.GetMode()));
+        w.Put<double>(info.GetTolerance());
+        w.Put<uint8_t>(info.GetComputeBonds());
+        for (int k = 0; k < 3; ++k) w.Put<int32_t>(info.GetTile().GetAt(k));
+        w.Put<uint8_t>(c->GetFixFractional());
+        w.Put<uint8_t>(c->IsSymmetryMapEnabled());
+        w.Put<uint16_t>(uint16_t(c->GetDisabledBuilders().size()));
+        for (const CString& name : c->GetDisabledBuilders()) w.PutText(name);
+        OrdCollection generated;
+        for (uint32_t handle : c->GetGeneratedHandles())
+            if (auto* object = static_cast<Object*>(Base::GetObjectA(handle)); object && index.Find(object) >= 0)
+                generated.Add(object);
+        PutReferences(w, index, generated);
+        // Images of written atoms, in record order.
+        std::vector<std::pair<int32_t, const SymmetryImage*>> images;
+        for (const auto& [handle, image] : c->GetImages()) {
+            const int32_t record = index.Find(static_cast<Object*>(Base::GetObjectA(handle)));
+            if (record >= 0) images.emplace_back(record, &image);
+        }
+        std::sort(images.begin(), images.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        w.Put<uint32_t>(uint32_t(images.size()));
+        for (const auto& [record, image] : images) {
+            w.Put<uint32_t>(uint32_t(record));
+            Object* parent = static_cast<Object*>(Base::GetObjectA(image->parent));
+            PutOptionalReference(w, index, parent);
+            w.Put<int32_t>(image->op);
+            for (int shift : image->shift) w.Put<int32_t>(shift);
+        }
+    }
+}
+
+void WriteConformerFields(ByteWriter& w, const TreeNode& node, const RecordIndex& index)
+{
+    if (const auto* p = ModelCast<PseudoAtom>(&node)) PutList(w, index, [&](OrdCollection& out) { p->GetAtomsInAtomGroup(out); });
+    if (const auto* a = ModelCast<Animation>(&node)) {
+        PutList(w, index, [&](OrdCollection& out) { a->GetFrames(out); });
+        w.Put<int32_t>(a->GetCurrentFrame());
+    }
+    if (const auto* a = ModelCast<ConformationAnimation>(&node)) {
+        w.Put<uint32_t>(uint32_t(a->GetOfflineFrames().size()));
+        for (const Ostrel::ObjectId& id : a->GetOfflineFrames()) w.Put<uint64_t>(id.GetValue());
+    }
+    if (const auto* m = ModelCast<ConformerModel>(&node)) {
+        PutList(w, index, [&](OrdCollection& out) { m->GetAtoms(out); });
+        PutList(w, index, [&](OrdCollection& out) { m->GetBonds(out); });
+        PutOptionalReference(w, index, m->GetActiveConformer());
+    }
+    if (const auto* c = ModelCast<Conformer>(&node)) {
+        const std::vector<Geometry::Point3d> positions = c->GetLivePositions();
+        w.Put<uint32_t>(uint32_t(positions.size()));
+        for (const Geometry::Point3d& p : positions) {
+            w.Put<double>(p.x);
+            w.Put<double>(p.y);
+            w.Put<double>(p.z);
+        }
+    }
+}
+
+// The fields of the classes the form learnt after the 2D layer; each record's last fields.
+void WriteLaterClassFields(ByteWriter& w, const TreeNode& node, const RecordIndex& index)
+{
+    WriteConformerFields(w, node, index);
+    WriteDiagramAndCellFields(w, node, index);
+    if (const Feature* f = ModelCast<Feature>(&node)) {
+        w.Put<double>(f->Feature::GetRadius());
+        uint8_t flags = 0;
+        if (const auto* a = ModelCast<AcceptorFeature>(&node); a && a->IsDirectional()) flags |= kDirectional;
+        if (const auto* d = ModelCast<DonorFeature>(&node); d && d->IsDirectional()) flags |= kDirectional;
+        if (const auto* p = ModelCast<PointFeature>(&node); p && p->IsAlongNormal()) flags |= kAlongNormal;
+        if (const auto* p = ModelCast<PlaneFeature>(&node); p && p->IsFromVector()) flags |= kFromVector;
+        w.Put<uint8_t>(flags);
+    }
+    if (const RangeFeature* f = AsRangeFeature(&node)) {
+        w.Put<double>(f->GetMinimum());
+        w.Put<double>(f->GetMaximum());
+    }
+    if (const PointOffsetFeature* f = ModelCast<PointOffsetFeature>(&node)) {
+        w.Put<float>(f->GetOffset());
+        w.Put<uint8_t>(f->IsPercent());
+    }
+    if (const auto* m = ModelCast<BumpMonitor>(&node)) {
+        w.Put<uint8_t>(uint8_t((m->IsWholeTree() ? kWholeTree : 0) | (m->GetWithSurroundings() ? kWithSurroundings : 0) |
+                               (m->GetShowIntermolecularBumpsOnly() ? kIntermolecularOnly : 0)));
+        w.Put<double>(m->GetBumpFraction());
+    }
+    if (const auto* m = ModelCast<HBondMonitor>(&node)) {
+        w.Put<uint8_t>(uint8_t((m->IsWholeTree() ? kWholeTree : 0) | (m->GetShowIntermolecularOnly() ? kIntermolecularOnly : 0) |
+                               (m->GetInternalOnly() ? kInternalOnly : 0) |
+                               (m->GetDisplayInternalHBonds() ? kDisplayInternal : 0)));
+        w.Put<double>(0.0);
+    }
+    if (const auto* m = ModelCast<NeighborMonitor>(&node)) {
+        w.Put<uint8_t>(uint8_t((m->IsWholeTree() ? kWholeTree : 0) | (m->GetIntermolecularOnly() ? kIntermolecularOnly : 0)));
+        w.Put<double>(m->GetCutoff());
+    }
+    if (const auto* m = ModelCast<CAlphaMonitor>(&node)) {
+        w.Put<uint8_t>(uint8_t((m->IsWholeTree() ? kWholeTree : 0) | (m->GetWithSurroundings() ? kWithSurroundings : 0)));
+        w.Put<double>(m->GetCutoff());
+    }
+    if (const auto* m = ModelCast<ChiralityMonitor>(&node)) w.Put<uint8_t>(m->IsWholeTree());
+    if (const auto* m = ModelCast<HydrophobicMomentsMonitor>(&node)) w.Put<uint8_t>(m->IsWholeTree());
+    if (const auto* m = ModelCast<StructureMonitor>(&node)) w.Put<uint8_t>(m->IsWholeTree());
+    if (const TupleMonitor* m = AsTether(&node)) {
+        // One target per written item, in the order of the item references.
+        w.Put<uint8_t>(m->GetDisplayLines());
+        std::vector<double> targets;
+        for (int i = 0, n = m->GetNumItemsMonitoring(); i < n; ++i)
+            if (m->GetItem(i)) targets.push_back(m->GetStoredTarget(i));
+        w.Put<uint32_t>(uint32_t(targets.size()));
+        for (double t : targets) {
+            const bool known = std::isfinite(t);
+            w.Put<uint8_t>(known);
+            w.Put<double>(known ? t : 0.0);
+        }
+    }
+    if (const auto* c = ModelCast<PointCursor>(&node)) {
+        CString role;
+        int roleIndex = -1;
+        c->GetCursorRole(role, roleIndex);
+        w.PutText(role);
+        w.Put<int32_t>(roleIndex);
+        w.Put<double>(c->GetSize());
+        w.Put<uint8_t>(c->IsSizeFixed());
+    }
+    if (const auto* p = ModelCast<PlaneObject>(&node)) {
+        w.Put<uint8_t>(uint8_t(p->GetPlaneIndex()));
+        w.Put<double>(p->GetNormal().x);
+        w.Put<double>(p->GetNormal().y);
+        w.Put<double>(p->GetNormal().z);
+    }
+    if (const auto* a = ModelCast<AnnotationProperty>(&node)) {
+        w.PutText(a->GetPropertyName());
+        w.Put<uint8_t>(a->IsCustom());
     }
 }
 
@@ -345,6 +698,7 @@ void WriteClassFields(ByteWriter& w, const TreeNode& node, const RecordIndex& in
         if (Geometric* g = callout->GetTarget()) target.Add(g);
         PutReferences(w, index, target);
     }
+    WriteLaterClassFields(w, node, index);
 }
 
 // ---------------------------------------------------------------- reading
@@ -428,6 +782,25 @@ struct PendingReferences {
     std::vector<Reference> items;        // members of a group, items of a monitor
     std::vector<Reference> surroundings; // an open surface's surrounding atoms
     bool open = false;
+    std::vector<double> targets;         // a tether's target per item (NaN: none)
+};
+struct PendingLinks {
+    uint32_t record;
+    std::vector<std::vector<Reference>> lists;   // a proxy's item, a bond proxy's ends, a view's lists
+};
+struct PendingImage {
+    uint32_t atom;   // record index
+    std::vector<Reference> parent;
+    SymmetryImage image;
+};
+struct PendingCell {
+    uint32_t record;
+    std::vector<Reference> generated;
+    std::vector<PendingImage> images;
+};
+struct PendingModel {
+    uint32_t record;
+    std::vector<Reference> atoms, bonds, active;
 };
 struct PendingTarget {
     uint32_t record;
@@ -457,6 +830,12 @@ private:
     bool ReadClassTable();
     bool ReadRecord(uint32_t i, ByteReader& r);
     bool ReadClassFields(TreeNode* node, uint32_t i, ByteReader& r);
+    bool ReadLaterClassFields(TreeNode* node, uint32_t i, ByteReader& r);
+    bool ReadDiagramAndCellFields(TreeNode* node, uint32_t i, ByteReader& r);
+    bool ReadConformerFields(TreeNode* node, uint32_t i, ByteReader& r);
+    bool ApplyConformers();
+    bool ReadFont2d(ByteReader& r, Common::Font& font);
+    void ApplyLinks();
     bool Finish();
     Object* Resolve(const Reference& ref) const
     {
@@ -476,6 +855,11 @@ private:
     std::vector<std::pair<Bond*, int>> made_;
     std::vector<PendingReferences> references_;
     std::vector<PendingTarget> targets_;
+    std::vector<PendingLinks> links_;
+    std::vector<PendingCell> cells_;
+    std::vector<PendingLinks> groups_;   // pseudoatoms' atoms, animations' frames
+    std::vector<PendingModel> models_;
+    std::unordered_map<uint32_t, std::vector<Geometry::Point3d>> conformers_;   // by record
 };
 
 bool ForestReader::ReadClassTable()
@@ -541,7 +925,10 @@ bool ForestReader::ReadRecord(uint32_t i, ByteReader& r)
 
     const uint16_t type = classes_[code];
     TreeNode* parent = parentIndex < 0 ? nullptr : nodes_[size_t(parentIndex)];
-    if (parent && isBond_[size_t(parentIndex)]) return Fail("a bond holds another object");
+    // A bond holds labels and query bonds, never atoms or bonds.
+    if (parent && isBond_[size_t(parentIndex)] &&
+        (type == ClassTypes::Bond || ClassRegistry::IsDerived(type, ClassTypes::Bondable)))
+        return Fail("a bond holds another object");
     isBond_.push_back(type == ClassTypes::Bond);
     TreeNode* node = nullptr;
     if (type == ClassTypes::Bond) {
@@ -557,6 +944,8 @@ bool ForestReader::ReadRecord(uint32_t i, ByteReader& r)
     } else {
         node = MakeNode(type, parent);
         if (!node && type == ClassTypes::Conformation) return Fail("a conformation record lies outside a molecule");
+        if (!node && type == ClassTypes::ConformerModel) return Fail("a conformer model record lies outside a molecule");
+        if (!node && type == ClassTypes::Conformer) return Fail("a conformer record lies outside a conformer model");
         if (!node) return Fail("an object record names a class this version does not read");
     }
     if (!parent) tops_.emplace_back(node);
@@ -621,7 +1010,7 @@ bool ForestReader::ReadClassFields(TreeNode* node, uint32_t i, ByteReader& r)
         m->SetAutoCalculateCharges(autoCharges != 0);
     }
     if (node->IsA(ClassTypes::NamedCollection) || node->IsA(ClassTypes::Monitor)) {
-        PendingReferences pending{i, {}, {}, false};
+        PendingReferences pending{i, {}, {}, false, {}};
         if (!GetReferences(r, count_, pending.items)) return Fail("a reference list does not fit the archive");
         if (auto* s = ModelCast<SolidSurface>(node)) {
             uint8_t open = 0, flags = 0, kind = 0, hasParameters = 0, clip = 0;
@@ -750,6 +1139,401 @@ bool ForestReader::ReadClassFields(TreeNode* node, uint32_t i, ByteReader& r)
         if (target.size() > 1) return Fail("a callout record names more than one target");
         if (!target.empty()) targets_.push_back({i, target[0]});
     }
+    return ReadLaterClassFields(node, i, r);
+}
+
+bool ForestReader::ReadFont2d(ByteReader& r, Common::Font& font)
+{
+    uint32_t n = 0;
+    if (!r.Get(n) || n > 256 || n > r.Left() / 4) return false;
+    std::wstring face(n, L' ');
+    for (wchar_t& c : face) {
+        uint32_t code = 0;
+        if (!r.Get(code) || code == 0 || code > 0x10FFFF) return false;
+        c = wchar_t(code);
+    }
+    double size = 0;
+    uint8_t bold = 0, italic = 0;
+    if (!r.GetReal(size) || !(size > 0 && size <= 1000) || !r.Get(bold) || !r.Get(italic) || bold > 1 || italic > 1)
+        return false;
+    font = Common::Font(face, size, bold != 0, italic != 0);
+    return true;
+}
+
+bool ForestReader::ReadDiagramAndCellFields(TreeNode* node, uint32_t i, ByteReader& r)
+{
+    auto optional = [&](std::vector<Reference>& out) { return GetReferences(r, count_, out) && out.size() <= 1; };
+    auto size = [](float v) { return v >= 0 && v <= 1e6f; };
+    if (auto* p = ModelCast<ProxyObject>(node)) {
+        PendingLinks links{i, std::vector<std::vector<Reference>>(1)};
+        uint32_t scheme = 0;
+        if (!optional(links.lists[0]) || !r.Get(scheme)) return Fail("a diagram proxy record is cut short or malformed");
+        p->SetColorScheme(scheme);
+        links_.push_back(std::move(links));
+    }
+    if (auto* p = ModelCast<ProxyAtom>(node)) {
+        float ball = 0, stick = 0;
+        uint8_t sas = 0;
+        Common::Color color;
+        if (!GetFloat(r, ball) || !GetFloat(r, stick) || !r.Get(sas) || !GetColor(r, color))
+            return Fail("an atom proxy record is cut short or holds a number that is not finite");
+        if (!size(ball) || !size(stick) || sas > 1) return Fail("an atom proxy record is malformed");
+        p->SetBallSize(ball);
+        p->SetStickRadius(stick);
+        p->SetShowSas(sas != 0);
+        p->SetSasColor(color);
+    }
+    if (auto* p = ModelCast<ProxyResidue>(node)) {
+        double radius = 0;
+        uint8_t sas = 0;
+        Common::Color color;
+        float height = 0, width = 0;
+        if (!r.GetReal(radius) || !r.Get(sas) || !GetColor(r, color) || !GetFloat(r, height) || !GetFloat(r, width))
+            return Fail("a residue proxy record is cut short or holds a number that is not finite");
+        if (!(radius >= 0 && radius <= kMaxLength) || sas > 1 || !size(height) || !size(width))
+            return Fail("a residue proxy record is malformed");
+        p->SetDisplayRadius(radius);
+        p->SetShowSas(sas != 0);
+        p->SetSasColor(color);
+        p->SetPlateHeight(height);
+        p->SetPlateWidth(width);
+    }
+    if (auto* p = ModelCast<ProxyInteraction>(node)) {
+        uint8_t viewable = 0, length = 0;
+        if (!r.Get(viewable) || !r.Get(length) || viewable > 1 || length > 1)
+            return Fail("an interaction proxy record is cut short or malformed");
+        p->SetViewableType(viewable != 0);
+        p->SetShowLength(length != 0);
+    }
+    if (node->IsA(ClassTypes::ProxyBond)) {
+        PendingLinks links{i, std::vector<std::vector<Reference>>(3)};
+        for (std::vector<Reference>& list : links.lists)
+            if (!optional(list)) return Fail("a bond proxy record is cut short or malformed");
+        links_.push_back(std::move(links));
+    }
+    if (auto* interaction = ModelCast<Interaction>(node)) {
+        PendingLinks links{i, std::vector<std::vector<Reference>>(2)};
+        int32_t kind = 0;
+        double distance = 0;
+        if (!optional(links.lists[0]) || !optional(links.lists[1]) || !r.Get(kind) || !r.GetReal(distance))
+            return Fail("an interaction record is cut short or holds a number that is not finite");
+        if (kind < Interaction::Contact || kind > Interaction::PiStacking || !(distance >= 0 && distance <= kMaxLength))
+            return Fail("an interaction record is malformed");
+        interaction->SetKind(kind);
+        interaction->SetDistance(distance);
+        links_.push_back(std::move(links));
+    }
+    if (auto* view = ModelCast<TwoDView>(node)) {
+        PendingLinks links{i, std::vector<std::vector<Reference>>(3)};
+        for (std::vector<Reference>& list : links.lists)
+            if (!GetReferences(r, count_, list)) return Fail("a 2D diagram record is cut short");
+        Common::Color background;
+        Common::Font residueFont, interactionFont;
+        float residueScale = 0, interactionScale = 0;
+        if (!GetColor(r, background) || !ReadFont2d(r, residueFont) || !GetFloat(r, residueScale) ||
+            !ReadFont2d(r, interactionFont) || !GetFloat(r, interactionScale))
+            return Fail("a 2D diagram record is cut short or holds a font or number that is not usable");
+        if (!size(residueScale) || !size(interactionScale)) return Fail("a 2D diagram record is malformed");
+        View2dProperties& properties = view->GetView2dProperties();
+        properties.SetBgColor(background);
+        properties.SetResidueFont(residueFont);
+        properties.SetResidueFontScale(residueScale);
+        properties.SetInteractionFont(interactionFont);
+        properties.SetInteractionFontScale(interactionScale);
+        links_.push_back(std::move(links));
+    }
+    if (auto* cell = ModelCast<Cell>(node)) {
+        double lengths[3], angles[3];
+        int32_t aux = 0;
+        float stick = 0;
+        CString group, qualifier;
+        bool complete = true;
+        for (double& v : lengths) complete = complete && r.GetReal(v);
+        for (double& v : angles) complete = complete && r.GetReal(v);
+        if (!complete || !r.Get(aux) || !GetFloat(r, stick) || !r.GetText(group, 64) || !r.GetText(qualifier, 128))
+            return Fail("a cell record is cut short or holds a number that is not finite");
+        if (!size(stick) || !cell->Restore(lengths, angles, group, qualifier))
+            return Fail("a cell record holds a geometry or space group that makes no cell");
+        cell->SetAuxDisplay(aux);
+        cell->SetStickRadius(stick);
+    }
+    if (auto* cell = ModelCast<Cell3d>(node)) {
+        int32_t mode = 0;
+        double tolerance = 0;
+        uint8_t bonds = 0, fixed = 0, map = 0;
+        LatticeOffset tile;
+        uint16_t disabled = 0;
+        bool complete = r.Get(mode) && r.GetReal(tolerance) && r.Get(bonds);
+        for (int k = 0; k < 3 && complete; ++k) {
+            int32_t t = 0;
+            complete = r.Get(t) && std::abs(t) <= 10000;
+            tile.SetAt(k, t);
+        }
+        if (!complete || !r.Get(fixed) || !r.Get(map) || !r.Get(disabled) || disabled > r.Left() / 4)
+            return Fail("a cell record is cut short or malformed");
+        if (mode < Cell::BuildPositions || mode > Cell::BuildOriginal || !(tolerance >= 0 && tolerance <= 1000) ||
+            bonds > 1 || fixed > 1 || map > 1)
+            return Fail("a cell record is malformed");
+        for (uint16_t k = 0; k < disabled; ++k) {
+            CString name;
+            if (!r.GetText(name, 64)) return Fail("a cell record is cut short");
+            cell->SetCellBuilderEnabled(name, false);
+        }
+        cell->SetBuildInfo(Cell3d::BuildInfo(Cell::SymBuildHint(mode), tolerance, bonds != 0, tile));
+        cell->SetFixFractional(fixed != 0);
+        if (map) cell->EnableSymmetryMap(true);
+        PendingCell pending{i, {}, {}};
+        uint32_t images = 0;
+        constexpr size_t kImageBytes = 4 + 4 + kReferenceBytes + 4 + 12;
+        if (!GetReferences(r, count_, pending.generated) || !r.Get(images) || images > r.Left() / kImageBytes)
+            return Fail("a cell record's symmetry images do not fit the archive");
+        pending.images.resize(images);
+        for (PendingImage& image : pending.images) {
+            bool ok = r.Get(image.atom) && image.atom < count_ && optional(image.parent) && r.Get(image.image.op) &&
+                      image.image.op >= 0 && image.image.op < 1024;
+            for (int& shift : image.image.shift) ok = ok && r.Get(shift) && std::abs(shift) <= 10000;
+            if (!ok) return Fail("a cell record holds a symmetry image that is cut short or malformed");
+        }
+        cells_.push_back(std::move(pending));
+    }
+    return true;
+}
+
+void ForestReader::ApplyLinks()
+{
+    auto one = [&](const std::vector<Reference>& list) { return list.empty() ? nullptr : Resolve(list[0]); };
+    auto all = [&](const std::vector<Reference>& list, OrdCollection& out) {
+        for (const Reference& ref : list)
+            if (Object* object = Resolve(ref)) out.Add(object);
+    };
+    // Items of the proxies first: a view finds its proxies by them.
+    for (const PendingLinks& links : links_) {
+        TreeNode* node = nodes_[links.record];
+        if (auto* proxy = ModelCast<ProxyObject>(node)) {
+            proxy->SetItem(one(links.lists[0]));
+        } else if (auto* bond = ModelCast<ProxyBond>(node)) {
+            bond->SetItem(one(links.lists[0]));
+            bond->SetAtoms(ModelCast<ProxyAtom>(one(links.lists[1])), ModelCast<ProxyAtom>(one(links.lists[2])));
+        } else if (auto* interaction = ModelCast<Interaction>(node)) {
+            interaction->SetObjects(one(links.lists[0]), one(links.lists[1]));
+        }
+    }
+    for (const PendingLinks& links : links_)
+        if (auto* view = ModelCast<TwoDView>(nodes_[links.record])) {
+            OrdCollection atoms, residues, interactions;
+            all(links.lists[0], atoms);
+            all(links.lists[1], residues);
+            all(links.lists[2], interactions);
+            view->RestoreLists(atoms, residues, interactions);
+        }
+    for (const PendingCell& pending : cells_) {
+        auto* cell = ModelCast<Cell3d>(nodes_[pending.record]);
+        if (!cell) continue;
+        std::vector<uint32_t> generated;
+        for (const Reference& ref : pending.generated)
+            if (Object* object = Resolve(ref)) generated.push_back(object->GetOID());
+        std::unordered_map<uint32_t, SymmetryImage> images;
+        for (const PendingImage& image : pending.images) {
+            SymmetryImage restored = image.image;
+            const Object* parent = one(image.parent);
+            restored.parent = parent ? parent->GetOID() : 0;
+            if (nodes_[image.atom]->IsA(ClassTypes::Atom)) images[nodes_[image.atom]->GetOID()] = restored;
+        }
+        cell->RestoreBuild(std::move(generated), std::move(images));
+    }
+}
+
+bool ForestReader::ReadConformerFields(TreeNode* node, uint32_t i, ByteReader& r)
+{
+    if (node->IsA(ClassTypes::PseudoAtom)) {
+        PendingLinks links{i, std::vector<std::vector<Reference>>(1)};
+        if (!GetReferences(r, count_, links.lists[0])) return Fail("a pseudoatom record is cut short");
+        groups_.push_back(std::move(links));
+    }
+    if (auto* a = ModelCast<Animation>(node)) {
+        PendingLinks links{i, std::vector<std::vector<Reference>>(1)};
+        int32_t current = 0;
+        if (!GetReferences(r, count_, links.lists[0]) || !r.Get(current)) return Fail("an animation record is cut short");
+        if (current < 0 || current > (1 << 24)) return Fail("an animation record is malformed");
+        a->SetCurrentFrame(current);
+        groups_.push_back(std::move(links));
+    }
+    if (auto* a = ModelCast<ConformationAnimation>(node)) {
+        uint32_t n = 0;
+        if (!r.Get(n) || n > r.Left() / 8) return Fail("an animation record's offline frames do not fit the archive");
+        std::vector<Ostrel::ObjectId> ids(n);
+        for (Ostrel::ObjectId& id : ids) {
+            uint64_t value = 0;
+            if (!r.Get(value)) return Fail("an animation record is cut short");
+            id = Ostrel::ObjectId(value);
+        }
+        a->SetOfflineFrames(std::move(ids));
+    }
+    if (node->IsA(ClassTypes::ConformerModel)) {
+        PendingModel model{i, {}, {}, {}};
+        if (!GetReferences(r, count_, model.atoms) || !GetReferences(r, count_, model.bonds) ||
+            !GetReferences(r, count_, model.active) || model.active.size() > 1)
+            return Fail("a conformer model record is cut short or malformed");
+        models_.push_back(std::move(model));
+    }
+    if (node->IsA(ClassTypes::Conformer)) {
+        uint32_t n = 0;
+        if (!r.Get(n) || n > r.Left() / 24) return Fail("a conformer record's positions do not fit the archive");
+        std::vector<Geometry::Point3d> positions(n);
+        for (Geometry::Point3d& p : positions)
+            if (!r.GetReal(p.x) || !r.GetReal(p.y) || !r.GetReal(p.z) || std::abs(p.x) > kMaxLength ||
+                std::abs(p.y) > kMaxLength || std::abs(p.z) > kMaxLength)
+                return Fail("a conformer record holds a position that is not finite or beyond 10^6 angstrom");
+        conformers_[i] = std::move(positions);
+    }
+    return true;
+}
+
+// Conformer models take their atoms, bonds and active conformer; each conformer keeps the
+// positions of the atoms that came with the model.
+bool ForestReader::ApplyConformers()
+{
+    for (const PendingLinks& links : groups_) {
+        OrdCollection members;
+        for (const Reference& ref : links.lists[0])
+            if (Object* object = Resolve(ref)) members.Add(object);
+        TreeNode* node = nodes_[links.record];
+        if (auto* pseudo = ModelCast<PseudoAtom>(node)) pseudo->SetAtomGroup(members);
+        else if (auto* animation = ModelCast<Animation>(node)) animation->AddFrameList(members);
+    }
+    for (const PendingModel& pending : models_) {
+        auto* model = ModelCast<ConformerModel>(nodes_[pending.record]);
+        if (!model) continue;
+        OrdCollection atoms, bonds;
+        std::vector<char> kept;
+        for (const Reference& ref : pending.atoms) {
+            Object* atom = Resolve(ref);
+            kept.push_back(atom && atom->IsA(ClassTypes::Atom) && !atoms.Contains(atom));
+            if (kept.back()) atoms.Add(atom);
+        }
+        for (const Reference& ref : pending.bonds)
+            if (Object* bond = Resolve(ref)) bonds.Add(bond);
+        model->Restore(atoms, bonds, ModelCast<Conformer>(pending.active.empty() ? nullptr : Resolve(pending.active[0])));
+        for (const auto& [record, positions] : conformers_) {
+            auto* conformer = ModelCast<Conformer>(nodes_[record]);
+            if (!conformer || conformer->GetParent() != model) continue;
+            if (positions.size() != kept.size()) return Fail("a conformer's positions do not match its model's atoms");
+            std::vector<Geometry::Point3d> own;
+            for (size_t k = 0; k < kept.size(); ++k)
+                if (kept[k]) own.push_back(positions[k]);
+            conformer->SetPositions(std::move(own));
+        }
+    }
+    return true;
+}
+
+bool ForestReader::ReadLaterClassFields(TreeNode* node, uint32_t i, ByteReader& r)
+{
+    if (!ReadConformerFields(node, i, r)) return false;
+    if (!ReadDiagramAndCellFields(node, i, r)) return false;
+    auto length = [](double v) { return std::abs(v) <= kMaxLength; };
+    if (auto* f = ModelCast<Feature>(node); f && !(IsEarlyFeature(node->GetClassType()) && r.Left() == 0)) {
+        double radius = 0;
+        uint8_t flags = 0;
+        if (!r.GetReal(radius) || !r.Get(flags)) return Fail("a feature record is cut short or holds a number that is not finite");
+        if (radius < 0 || radius > kMaxLength) return Fail("a feature record is malformed");
+        f->SetRadius(radius);
+        if (auto* a = ModelCast<AcceptorFeature>(node)) a->SetDirectional(flags & kDirectional);
+        if (auto* d = ModelCast<DonorFeature>(node)) d->SetDirectional(flags & kDirectional);
+        if (auto* p = ModelCast<PointFeature>(node)) p->SetAlongNormal(flags & kAlongNormal);
+        if (auto* p = ModelCast<PlaneFeature>(node)) p->SetFromVector(flags & kFromVector);
+    }
+    if (RangeFeature* f = AsRangeFeature(node)) {
+        double minimum = 0, maximum = 0;
+        if (!r.GetReal(minimum) || !r.GetReal(maximum)) return Fail("a range feature record is cut short or holds a number that is not finite");
+        if (!length(minimum) || !length(maximum) || minimum > maximum) return Fail("a range feature record is malformed");
+        f->SetRange(minimum, maximum);
+    }
+    if (auto* f = ModelCast<PointOffsetFeature>(node)) {
+        float offset = 0;
+        uint8_t percent = 0;
+        if (!GetFloat(r, offset) || !r.Get(percent)) return Fail("a point offset feature record is cut short or holds a number that is not finite");
+        if (!length(offset) || percent > 1) return Fail("a point offset feature record is malformed");
+        f->SetOffset(offset, percent != 0);
+    }
+    // ContactMonitor has no class type of its own: its four kinds are named.
+    if (node->IsA(ClassTypes::BumpMonitor) || node->IsA(ClassTypes::HBondMonitor) ||
+        node->IsA(ClassTypes::NeighborMonitor) || node->IsA(ClassTypes::CAlphaMonitor)) {
+        auto* m = static_cast<ContactMonitor*>(static_cast<Monitor*>(node));
+        uint8_t flags = 0;
+        double value = 0;
+        if (!r.Get(flags) || !r.GetReal(value)) return Fail("a contact monitor record is cut short or holds a number that is not finite");
+        const bool hbond = node->IsA(ClassTypes::HBondMonitor);
+        if (flags > 0x1F || (hbond ? value != 0 : !(value > 0 && value <= 1000)))
+            return Fail("a contact monitor record is malformed");
+        m->SetWholeTree(flags & kWholeTree);
+        if (auto* b = ModelCast<BumpMonitor>(node)) {
+            b->SetWithSurroundings(flags & kWithSurroundings);
+            b->ShowIntermolecularBumpsOnly(flags & kIntermolecularOnly);
+            b->SetBumpFraction(value);
+        } else if (auto* h = ModelCast<HBondMonitor>(node)) {
+            h->ShowIntermolecularOnly(flags & kIntermolecularOnly);
+            h->SetInternalOnly(flags & kInternalOnly);
+            h->SetDisplayInternalHBonds(flags & kDisplayInternal);
+        } else if (auto* n = ModelCast<NeighborMonitor>(node)) {
+            n->SetIntermolecularOnly(flags & kIntermolecularOnly);
+            n->SetCutoff(value);
+        } else if (auto* c = ModelCast<CAlphaMonitor>(node)) {
+            c->SetWithSurroundings(flags & kWithSurroundings);
+            c->SetCutoff(value);
+        }
+    }
+    auto wholeTree = [&](auto* m) {
+        uint8_t whole = 0;
+        if (!r.Get(whole) || whole > 1) return Fail("a property monitor record is cut short or malformed");
+        m->SetWholeTree(whole != 0);
+        return true;
+    };
+    if (auto* m = ModelCast<ChiralityMonitor>(node); m && !wholeTree(m)) return false;
+    if (auto* m = ModelCast<HydrophobicMomentsMonitor>(node); m && !wholeTree(m)) return false;
+    if (auto* m = ModelCast<StructureMonitor>(node); m && !wholeTree(m)) return false;
+    if (TupleMonitor* m = AsTether(node)) {
+        uint8_t lines = 0;
+        uint32_t n = 0;
+        PendingReferences& pending = references_.back();   // this record's item references
+        if (!r.Get(lines) || !r.Get(n) || n != pending.items.size() || n > r.Left() / 9)
+            return Fail("a tether record is cut short or its targets do not match its items");
+        pending.targets.resize(n);
+        for (double& t : pending.targets) {
+            uint8_t known = 0;
+            if (!r.Get(known) || known > 1 || !r.GetReal(t) || !length(t))
+                return Fail("a tether record holds a target that is not finite or out of range");
+            if (!known) t = TupleMonitor::kNoTarget;
+        }
+        m->SetDisplayLines(lines != 0);
+    }
+    if (auto* c = ModelCast<PointCursor>(node)) {
+        CString role;
+        int32_t roleIndex = 0;
+        double size = 0;
+        uint8_t fixed = 0;
+        if (!r.GetText(role, 64) || !r.Get(roleIndex) || !r.GetReal(size) || !r.Get(fixed))
+            return Fail("a point cursor record is cut short or holds a number that is not finite");
+        if (roleIndex < -1 || roleIndex > 1024 || !length(size) || fixed > 1) return Fail("a point cursor record is malformed");
+        c->SetCursorRole(role, roleIndex);
+        c->SetSize(size, fixed != 0);
+    }
+    if (auto* p = ModelCast<PlaneObject>(node)) {
+        uint8_t plane = 0;
+        Geometry::Point3d normal;
+        if (!r.Get(plane) || !r.GetReal(normal.x) || !r.GetReal(normal.y) || !r.GetReal(normal.z))
+            return Fail("a plane record is cut short or holds a number that is not finite");
+        if (plane < 1 || plane > PlaneObject::kMaxPlanes || !length(normal.x) || !length(normal.y) || !length(normal.z))
+            return Fail("a plane record is malformed");
+        p->SetPlaneIndex(plane);
+        p->SetNormal(normal);
+    }
+    if (auto* a = ModelCast<AnnotationProperty>(node)) {
+        CString name;
+        uint8_t custom = 0;
+        if (!r.GetText(name, kMaxNameLength) || !r.Get(custom) || custom > 1) return Fail("a property label record is cut short");
+        a->SetPropertyName(name, custom != 0);
+    }
     return true;
 }
 
@@ -786,17 +1570,23 @@ bool ForestReader::Finish()
         if (holder->IsExpanded()) bond->ExpandNode(false);
         bond->SetStateFlags(TreeNode::StateNoMonitorInput, holder->GetStateFlags() & TreeNode::StateNoMonitorInput);
         for (int d = 0; d < holder->GetDeactivationCount(); ++d) bond->Deactivate(false);
+        if (holder->GetNumChildren() > 0) bond->AppendChildrenOf(holder);
         delete holder;
     }
     for (const PendingReferences& pending : references_) {
         OrdCollection items;
-        for (const Reference& ref : pending.items)
-            if (Object* object = Resolve(ref)) items.Add(object);
+        std::vector<double> targets;
+        for (size_t k = 0; k < pending.items.size(); ++k)
+            if (Object* object = Resolve(pending.items[k])) {
+                items.Add(object);
+                if (k < pending.targets.size()) targets.push_back(pending.targets[k]);
+            }
         TreeNode* node = nodes_[pending.record];
         if (auto* group = ModelCast<NamedCollection>(node)) {
             group->Add(items);
         } else if (auto* monitor = ModelCast<Monitor>(node)) {
             monitor->AddMonitoredItems(items);
+            if (TupleMonitor* tether = AsTether(node)) tether->RestoreTargets(std::move(targets));
             if (auto* surface = ModelCast<SolidSurface>(node); surface && pending.open) {
                 OrdCollection surroundings;
                 for (const Reference& ref : pending.surroundings)
@@ -805,6 +1595,8 @@ bool ForestReader::Finish()
             }
         }
     }
+    ApplyLinks();
+    if (!ApplyConformers()) return false;
     // A callout's target outside what was read, or not a geometric object, is dropped.
     for (const PendingTarget& pending : targets_)
         if (auto* callout = ModelCast<TextCalloutAnnotation>(nodes_[pending.record]))

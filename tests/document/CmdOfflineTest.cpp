@@ -17,6 +17,7 @@
 #include "platform/model/core/NamedCollection.h"
 #include "platform/model/crystal/Crystal.h"
 #include "platform/model/molecules/Molecule.h"
+#include "platform/model/surfaces/Surfaces.h"
 
 using namespace Veltrane;
 using namespace Veltrane_Commands;
@@ -153,7 +154,7 @@ TEST(OfflineRoundTrip, StoredFormRefusesWhatItCannotKeepAndBadBytes)
 
     // A molecule holding a node of a class the stored form does not keep stays loaded.
     Molecule* water = Fixtures::AddWater(doc, {5, 0, 0});
-    new Cell3d(water);
+    new IsosurfaceObject(water);
     EXPECT_FALSE(OfflineObject(water));
     EXPECT_EQ(water->GetParent(), doc.GetTreeRoot());
     // Not offlineable: an atom, the root, a molecule marked so.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -53,28 +55,35 @@ Molecule* Read1ubq(ChemDoc& doc)
     return ModelCast<Molecule>(doc.GetTreeRoot()->GetChild(doc.GetTreeRoot()->GetNumChildren() - 1));
 }
 
-// The total area FreeSASA gives for the atoms of `top` (waters left out), with this system's
-// element radii passed through the occupancy column and Lee-Richards at a fine resolution.
+// The atoms of `top` (waters left out) as a PDB file for FreeSASA, with this system's element
+// radii in the occupancy column, at `name` in the test directory (one name per test: tests run in
+// parallel); `spheres` gets the same atoms as the engine sees them.
+std::string WriteReferencePdb(const TreeNode* top, const std::string& name, std::vector<SurfaceSphere>* spheres = nullptr)
+{
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream pdb(path);
+    int serial = 0;
+    for (Atom* atom : Descendants<Atom>(top)) {
+        const auto* residue = ModelCast<Residue>(atom->GetParent());
+        if (!residue || residue->GetLabel() == "HOH") continue;
+        const Point3d p = atom->GetXYZ();
+        const double radius = double(atom->GetElement()->GetVDWRadius());
+        if (spheres) spheres->push_back({p, radius});
+        char line[100];
+        std::snprintf(line, sizeof line, "ATOM  %5d %-4s %3s A%4d    %8.3f%8.3f%8.3f%6.2f%6.2f          %2s\n", ++serial,
+                      atom->GetLabel().GetString(), residue->GetLabel().GetString(), residue->GetResidueNumber(), p.x, p.y,
+                      p.z, radius, 0.0, atom->GetElement()->GetSymbol().GetString());
+        pdb << line;
+    }
+    pdb << "END\n";
+    return path;
+}
+
+// The total area FreeSASA gives for the atoms of `top`, Lee-Richards at a fine resolution.
 double FreeSasaTotal(const TreeNode* top)
 {
-    const std::string path = ::testing::TempDir() + "sasa_reference.pdb";
-    {
-        std::ofstream pdb(path);
-        int serial = 0;
-        for (Atom* atom : Descendants<Atom>(top)) {
-            const auto* residue = ModelCast<Residue>(atom->GetParent());
-            if (!residue || residue->GetLabel() == "HOH") continue;
-            const Point3d p = atom->GetXYZ();
-            char line[100];
-            std::snprintf(line, sizeof line, "ATOM  %5d %-4s %3s A%4d    %8.3f%8.3f%8.3f%6.2f%6.2f          %2s\n", ++serial,
-                          atom->GetLabel().GetString(), residue->GetLabel().GetString(), residue->GetResidueNumber(), p.x,
-                          p.y, p.z, double(atom->GetElement()->GetVDWRadius()), 0.0, atom->GetElement()->GetSymbol().GetString());
-            pdb << line;
-        }
-        pdb << "END\n";
-    }
     const std::string command = "freesasa --radius-from-occupancy --lee-richards --resolution=100 --probe-radius=1.4 " +
-                                path + " 2>/dev/null";
+                                WriteReferencePdb(top, "sasa_reference.pdb") + " 2>/dev/null";
     FILE* out = popen(command.c_str(), "r");
     if (!out) return -1.0;
     char buffer[256];
@@ -83,6 +92,23 @@ double FreeSasaTotal(const TreeNode* top)
         if (std::sscanf(buffer, "Total : %lf", &total) == 1) break;
     pclose(out);
     return total;
+}
+
+// FreeSASA's Shrake-Rupley area of each atom of `path` (its PDB output carries them in the
+// temperature factor column, to 0.01 A^2), with `points` test points per atom.
+std::vector<double> FreeSasaShrakeRupleyAtoms(const std::string& path, int points)
+{
+    const std::string command = "freesasa --radius-from-occupancy --shrake-rupley --resolution=" + std::to_string(points) +
+                                " --probe-radius=1.4 --format=pdb " + path + " 2>/dev/null";
+    std::vector<double> areas;
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return areas;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, out))
+        if (std::strncmp(buffer, "ATOM", 4) == 0 && std::strlen(buffer) >= 66)
+            areas.push_back(std::atof(std::string(buffer + 60, 6).c_str()));
+    pclose(out);
+    return areas;
 }
 
 } // namespace
@@ -140,6 +166,22 @@ TEST(SolventSurfaceAreaEngine, UbiquitinAgreesWithFreeSasa)
         EXPECT_NEAR(relative, 100.0 * atoms / SolventSurfaceArea::GetReferenceArea(residue->GetLabel()), 1e-6);
         EXPECT_EQ(Group(doc.GetTreeRoot(), "Buried")->Contains(residue), relative < 10.0);
         EXPECT_EQ(Group(doc.GetTreeRoot(), "Exposed")->Contains(residue), relative > 75.0);
+    }
+}
+
+// The same test points give the same atoms' areas as FreeSASA's Shrake-Rupley, atom by atom.
+TEST(SolventSurfaceAreaEngine, UbiquitinAtomsMatchFreeSasaShrakeRupley)
+{
+    ChemDoc doc;
+    Molecule* protein = Read1ubq(doc);
+    ASSERT_NE(protein, nullptr);
+    std::vector<SurfaceSphere> spheres;
+    const std::string path = WriteReferencePdb(protein, "sasa_shrake_rupley.pdb", &spheres);
+    for (int points : {200, 800}) {
+        const std::vector<double> reference = FreeSasaShrakeRupleyAtoms(path, points);
+        ASSERT_EQ(reference.size(), spheres.size()) << "the freesasa command is needed (scripts/setup.sh installs it)";
+        const std::vector<double> areas = SurfaceBuilder::ExposedAreas(spheres, kProbe, points);
+        for (size_t i = 0; i < spheres.size(); ++i) EXPECT_NEAR(areas[i], reference[i], 0.006) << points << " atom " << i;
     }
 }
 

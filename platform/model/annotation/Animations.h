@@ -52,6 +52,7 @@ public:
     ConformationAnimation(TreeNode* parent, const Common::VectorInterface<Ostrel::ObjectId>& offlineIds);
 
     const std::vector<Ostrel::ObjectId>& GetOfflineFrames() const { return offlineFrames_; }
+    void SetOfflineFrames(std::vector<Ostrel::ObjectId> ids) { offlineFrames_ = std::move(ids); }
     // Shows frame `index` (0-based) of the loaded frames: its conformation becomes active and
     // the frame current. False when there is no such frame.
     bool ShowFrame(int index);

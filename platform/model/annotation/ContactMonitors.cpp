@@ -232,6 +232,12 @@ ContactMonitor::ContactMonitor(TreeNode* parent, const BaseCollection* atoms)
 
 ContactMonitor::~ContactMonitor() = default;
 
+void ContactMonitor::SetWholeTree(bool on)
+{
+    wholeTree_ = on;
+    cache_.reset();
+}
+
 int ContactMonitor::GetNumContacts() const
 {
     std::vector<AtomContact> contacts;

@@ -55,6 +55,8 @@ public:
     ~ContactMonitor() override;
     // Whether the monitor searches the whole tree rather than its items.
     bool IsWholeTree() const { return wholeTree_; }
+    // Sets the scope (the stored form restores it on a monitor made over no atoms).
+    void SetWholeTree(bool on);
     // The contacts as the atoms stand now, sorted by the tree order of their atoms.
     virtual void GetContacts(std::vector<AtomContact>& out) const = 0;
     int GetNumContacts() const;
@@ -85,6 +87,7 @@ public:
     void SetBumpFraction(double fraction) { fraction_ = fraction; }
     double GetBumpFraction() const { return fraction_; }
     bool GetWithSurroundings() const { return withSurroundings_; }
+    void SetWithSurroundings(bool on) { withSurroundings_ = on; }
 
     void GetContacts(std::vector<AtomContact>& out) const override;
 
@@ -107,6 +110,8 @@ public:
     // Bonds with both ends in the set (a monitor over a set of atoms).
     void SetDisplayInternalHBonds(bool on) { displayInternal_ = on; }
     bool GetDisplayInternalHBonds() const { return displayInternal_; }
+    bool GetInternalOnly() const { return internalOnly_; }
+    void SetInternalOnly(bool on) { internalOnly_ = on; }
 
     static constexpr double MaxHydrogenAcceptor = 2.5;
     static constexpr double MaxDonorAcceptor = 3.5;
@@ -148,6 +153,8 @@ public:
     ~CAlphaMonitor() override;
     void SetCutoff(double cutoff) { cutoff_ = cutoff; }
     double GetCutoff() const { return cutoff_; }
+    bool GetWithSurroundings() const { return withSurroundings_; }
+    void SetWithSurroundings(bool on) { withSurroundings_ = on; }
     void GetContacts(std::vector<AtomContact>& out) const override;
 
 private:

@@ -115,6 +115,12 @@ public:
     static AnnotationProperty* Create(Object* object, const CString& labelKind, bool custom);
     const CString& GetPropertyName() const { return propertyName_; }
     bool IsCustom() const { return custom_; }
+    // Restores the shown property and the custom mark (the stored form).
+    void SetPropertyName(const CString& name, bool custom)
+    {
+        propertyName_ = name;
+        custom_ = custom;
+    }
     // The text shown now: the label text of a custom label, else the property of the object the
     // label belongs to (its parent; empty without one, or once the property is gone).
     CString GetText() const;
@@ -143,6 +149,12 @@ public:
     void SetPointer3dRole();
     // The role name and index; false (outputs unchanged) while the cursor has no role.
     bool GetCursorRole(CString& role, int& index) const;
+    // Any role (an empty name clears it).
+    void SetCursorRole(const CString& role, int index)
+    {
+        role_ = role;
+        roleIndex_ = role.IsEmpty() ? -1 : index;
+    }
     static const char* const Pointer3dRoleName;
 
     // The drawn size. A fixed size is set with `fixed` true; -1.0 with false asks for the

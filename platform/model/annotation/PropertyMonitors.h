@@ -44,6 +44,9 @@ public:
     explicit ChiralityMonitor(Object* rootOrMolecule);
     // The stereocentres and their labels, in tree order.
     void GetChiralCenters(std::vector<std::pair<Atom*, char>>& out) const;
+    // Whether the monitor covers the whole tree rather than its molecule or items.
+    bool IsWholeTree() const { return wholeTree_; }
+    void SetWholeTree(bool on) { wholeTree_ = on; }
 
 private:
     bool wholeTree_;
@@ -60,6 +63,9 @@ public:
     void GetMoments(std::vector<std::pair<Chain*, Geometry::Point3d>>& out) const;
     // Eisenberg's consensus hydrophobicity of a residue name ("ALA", ...); 0 for others.
     static double Hydrophobicity(const CString& residueName);
+    // Whether the monitor covers the whole tree rather than its molecule or items.
+    bool IsWholeTree() const { return wholeTree_; }
+    void SetWholeTree(bool on) { wholeTree_ = on; }
 
 private:
     bool wholeTree_;
@@ -79,6 +85,9 @@ public:
     explicit StructureMonitor(TreeNode* root);
     StructureMonitor(TreeNode* root, const BaseCollection& atoms);
     StructureSummary GetSummary() const;
+    // Whether the monitor covers the whole tree rather than its molecule or items.
+    bool IsWholeTree() const { return wholeTree_; }
+    void SetWholeTree(bool on) { wholeTree_ = on; }
 
 private:
     bool wholeTree_;

@@ -87,6 +87,12 @@ double TupleMonitor::GetTarget(int i) const
     return targets_[size_t(i)];
 }
 
+void TupleMonitor::RestoreTargets(std::vector<double> targets)
+{
+    targets.resize(size_t(GetNumItemsMonitoring()), Nan);
+    targets_ = std::move(targets);
+}
+
 // --- ProteinTetherMonitor
 
 ProteinTetherMonitor::ProteinTetherMonitor(Object* parent, const BaseCollection& items) : TupleMonitor(parent, items) {}

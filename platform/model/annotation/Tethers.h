@@ -13,6 +13,7 @@
 //
 // A rotatable-bond monitor watches the torsion o1-a-b-o2 about the bond a-b (items 0 to 3; items
 // 1 and 2 are the bond's atoms) and measures it as a dihedral in degrees.
+#include <limits>
 #include <vector>
 
 #include "platform/model/annotation/Monitors.h"
@@ -37,6 +38,11 @@ public:
     // Item i's distance to item 0 now, and its target; NaN when either is gone (and for i 0).
     double GetDistance(int i) const;
     double GetTarget(int i) const;
+    // The target recorded for item i as it stands (NaN when none), and the whole list restored
+    // in item order (the stored form: entries beyond the items are dropped).
+    double GetStoredTarget(int i) const { return i >= 0 && size_t(i) < targets_.size() ? targets_[size_t(i)] : kNoTarget; }
+    void RestoreTargets(std::vector<double> targets);
+    static constexpr double kNoTarget = std::numeric_limits<double>::quiet_NaN();
 
 protected:
     void OnItemAdded(Object* item) override;

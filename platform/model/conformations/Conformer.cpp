@@ -64,6 +64,32 @@ void ConformerModel::ApplyConformerToReference(Conformer* conformer)
     if (conformer && conformer->GetParent() == this) conformer->MakeActive();
 }
 
+void ConformerModel::Restore(const BaseCollection& atoms, const BaseCollection& bonds, const Conformer* active)
+{
+    atoms_.RemoveAll();
+    bonds_.RemoveAll();
+    atomNumbers_.clear();
+    bondNumbers_.clear();
+    for (int i = 0, n = atoms.GetSize(); i < n; ++i)
+        if (const Object* o = atoms.GetAt(i); o && o->IsA(ClassTypes::Atom) && atomNumbers_.insert(o->GetOID()).second)
+            atoms_.Add(o);
+    for (int i = 0, n = bonds.GetSize(); i < n; ++i)
+        if (const Object* o = bonds.GetAt(i); o && o->IsA(ClassTypes::Bond) && bondNumbers_.insert(o->GetOID()).second)
+            bonds_.Add(o);
+    active_ = active ? active->GetOID() : 0;
+}
+
+std::vector<Geometry::Point3d> Conformer::GetLivePositions() const
+{
+    std::vector<Geometry::Point3d> out;
+    const ConformerModel* model = GetConformerModel();
+    if (!model) return out;
+    const TreeRoot* root = GetRoot();
+    for (int i = 0, n = model->atoms_.GetSize(); i < n && size_t(i) < positions_.size(); ++i)
+        if (model->atoms_.GetAt(i).GetObjectA(root)) out.push_back(positions_[size_t(i)]);
+    return out;
+}
+
 void ConformerModel::Add(const Object* o)
 {
     if (o->IsA(ClassTypes::Atom)) {

@@ -51,6 +51,9 @@ public:
     void GetAtoms(BaseCollection& out) const;
     void GetBonds(BaseCollection& out) const;
     int GetNumAtoms() const { return atoms_.GetSize(); }
+    // Sets the atoms and bonds (those in the model's molecule) without touching the conformers'
+    // coordinates, and the active conformer (null: the first); the stored form.
+    void Restore(const BaseCollection& atoms, const BaseCollection& bonds, const Conformer* active);
 
     // The model of the molecule that holds the object, or null.
     static ConformerModel* FindModelOfAtom(const Object* atom);
@@ -83,6 +86,10 @@ public:
     // The coordinates of the model's atom i in this conformer.
     const std::vector<Geometry::Point3d>& GetPositions() const { return positions_; }
     void SetPosition(int index, const Geometry::Point3d& p) override;
+    // The coordinates of the model's atoms that still exist, in the model's order, and the whole
+    // list set at once (the stored form).
+    std::vector<Geometry::Point3d> GetLivePositions() const;
+    void SetPositions(std::vector<Geometry::Point3d> positions) { positions_ = std::move(positions); }
     // Writes the conformer's coordinates to the atoms and makes it the active one.
     void MakeActive() override;
 

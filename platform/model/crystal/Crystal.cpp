@@ -270,6 +270,26 @@ bool Cell3d::AttachSpaceGroup(const CString& group, const CString& qualifier)
     return true;
 }
 
+bool Cell::Restore(const double lengths[3], const double angles[3], const CString& group, const CString& qualifier)
+{
+    if (!IsValidGeometry(lengths, angles)) return false;
+    std::unique_ptr<Symmetry> symmetry;
+    if (!group.IsEmpty()) {
+        symmetry = std::make_unique<Symmetry>(GetObjectId());
+        if (!symmetry->LoadSpaceGroup(group, qualifier)) return false;
+    }
+    SetCellGeometry(lengths, angles);
+    symmetry_ = std::move(symmetry);
+    return true;
+}
+
+void Cell3d::RestoreBuild(std::vector<uint32_t> generated, std::unordered_map<uint32_t, SymmetryImage> images)
+{
+    generated_ = std::move(generated);
+    images_ = std::move(images);
+    replicatesValid_ = false;
+}
+
 bool Cell3d::IsGenerated(const Object* object) const
 {
     if (!object) return false;

@@ -149,6 +149,10 @@ public:
 
     // Null until a space group is attached.
     Symmetry* GetSymmetry() const { return symmetry_.get(); }
+    // The stored form's restore: the geometry (atoms not moved) and the space group (texts as
+    // Symmetry::LoadSpaceGroup reads them; an empty group: none). False, nothing changed, when
+    // either is not valid.
+    bool Restore(const double lengths[3], const double angles[3], const CString& group, const CString& qualifier);
 
 private:
     bool SetLength(int axis, double value);
@@ -297,6 +301,13 @@ public:
     // generated container).
     bool IsPeriodic(const Object* object) const;
     bool IsSymmetric(const Object* object) const;
+
+    // What a build recorded (the stored form): the generated top-level nodes and atom images by
+    // handle, and the builders switched off.
+    const std::vector<uint32_t>& GetGeneratedHandles() const { return generated_; }
+    const std::unordered_map<uint32_t, SymmetryImage>& GetImages() const { return images_; }
+    const std::vector<CString>& GetDisabledBuilders() const { return disabledBuilders_; }
+    void RestoreBuild(std::vector<uint32_t> generated, std::unordered_map<uint32_t, SymmetryImage> images);
 
 private:
     friend class CellBuildEngine;

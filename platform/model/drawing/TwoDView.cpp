@@ -87,6 +87,16 @@ void ProxyBond::SetAtoms(const ProxyAtom* first, const ProxyAtom* second)
     second_ = OIV(second);
 }
 
+ProxyAtom* ProxyBond::GetFirstAtom() const
+{
+    return static_cast<ProxyAtom*>(first_.GetObjectA(GetRoot(), ProxyAtom::classType));
+}
+
+ProxyAtom* ProxyBond::GetSecondAtom() const
+{
+    return static_cast<ProxyAtom*>(second_.GetObjectA(GetRoot(), ProxyAtom::classType));
+}
+
 bool ProxyBond::GetEnds(Geometry::Point2d& first, Geometry::Point2d& second) const
 {
     const TreeRoot* root = GetRoot();
@@ -244,6 +254,22 @@ TwoDView* TwoDView::Create(TreeNode* parent, Molecule* molecule)
 }
 
 void TwoDView::AddProxy(const Object* item, const ProxyObject* proxy) { proxies_[item->GetOID()] = OIV(proxy); }
+
+void TwoDView::GetAtomList(BaseCollection& out) const { atoms_.GetObjects(GetRoot(), out); }
+void TwoDView::GetResidueList(BaseCollection& out) const { residues_.GetObjects(GetRoot(), out); }
+void TwoDView::GetInteractionList(BaseCollection& out) const { interactions_.GetObjects(GetRoot(), out); }
+
+void TwoDView::RestoreLists(const BaseCollection& atoms, const BaseCollection& residues,
+                            const BaseCollection& interactions)
+{
+    atoms_ = OIV::Array(atoms);
+    residues_ = OIV::Array(residues);
+    interactions_ = OIV::Array(interactions);
+    proxies_.clear();
+    for (TreeNode* child : GetChildren())
+        if (auto* proxy = ModelCast<ProxyObject>(child); proxy && !proxy->GetItem().IsNull())
+            proxies_[proxy->GetItem().GetObjectNumber()] = OIV(proxy);
+}
 
 ProxyObject* TwoDView::FindProxy(Ostrel::ObjectId item) const
 {

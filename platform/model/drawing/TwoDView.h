@@ -120,6 +120,9 @@ public:
     // The ends from the two atom proxies as they stand; false when one is gone.
     bool GetEnds(Geometry::Point2d& first, Geometry::Point2d& second) const;
     void SetAtoms(const ProxyAtom* first, const ProxyAtom* second);
+    // The two atom proxies, or null when gone.
+    ProxyAtom* GetFirstAtom() const;
+    ProxyAtom* GetSecondAtom() const;
 
 private:
     OIV item_, first_, second_;
@@ -208,6 +211,13 @@ public:
 
     // The proxy of an item (by its object id), or null when the view shows no such item.
     ProxyObject* FindProxy(Ostrel::ObjectId item) const;
+    // The lists as they resolve now, in order.
+    void GetAtomList(BaseCollection& out) const;
+    void GetResidueList(BaseCollection& out) const;
+    void GetInteractionList(BaseCollection& out) const;
+    // Sets the three lists and finds the proxies again among the view's children (the stored
+    // form, after the children are read).
+    void RestoreLists(const BaseCollection& atoms, const BaseCollection& residues, const BaseCollection& interactions);
     template <class T> T* FindProxy(const Object* item) const
     {
         return item ? ModelCast<T>(FindProxy(item->GetObjectId())) : nullptr;

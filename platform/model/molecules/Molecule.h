@@ -298,6 +298,8 @@ public:
     static PseudoAtom* CreatePseudoAtom(const BaseCollection& atoms);
     // The atoms of its group that still exist, added to `out`.
     void GetAtomsInAtomGroup(BaseCollection& out) const;
+    // Sets the group to the atoms among the members (the stored form).
+    void SetAtomGroup(const BaseCollection& atoms);
 
 private:
     std::vector<uint32_t> group_;

@@ -486,6 +486,13 @@ void PseudoAtom::GetAtomsInAtomGroup(BaseCollection& out) const
         if (Atom* a = ModelCast<Atom>(Base::GetObjectA(handle))) out.Add(a);
 }
 
+void PseudoAtom::SetAtomGroup(const BaseCollection& atoms)
+{
+    group_.clear();
+    for (int i = 0; i < atoms.GetSize(); ++i)
+        if (const Atom* a = ModelCast<Atom>(atoms.GetAt(i))) group_.push_back(a->GetOID());
+}
+
 // ---------------------------------------------------------------- Bond
 
 bool Bond::IsCoordinateBond() const { return bondType_ >= DonorMetal && bondType_ <= MetalPiDelocalized; }

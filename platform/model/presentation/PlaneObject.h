@@ -17,6 +17,7 @@ public:
     PlaneObject(TreeRoot* parent, unsigned index);
 
     unsigned GetPlaneIndex() const { return index_; }
+    void SetPlaneIndex(unsigned index) { index_ = index; }
     const Geometry::Point3d& GetNormal() const { return normal_; }
     void SetNormal(const Geometry::Point3d& normal) { normal_ = normal; }
     Common::Color GetDefaultColor() const override { return Common::Color::Green(); }

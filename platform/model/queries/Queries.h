@@ -118,6 +118,7 @@ public:
     static void GetAcceptors(const BaseCollection& items, std::vector<Atom*>& out);
     bool GetGeometry(Geometry::Point3d& centre, Geometry::Point3d& direction) const override;
     bool IsDirectional() const { return directional_; }
+    void SetDirectional(bool on) { directional_ = on; }
 
 private:
     bool directional_ = true;
@@ -132,6 +133,7 @@ public:
     static void GetDonors(const BaseCollection& items, std::vector<Atom*>& out);
     bool GetGeometry(Geometry::Point3d& centre, Geometry::Point3d& direction) const override;
     bool IsDirectional() const { return directional_; }
+    void SetDirectional(bool on) { directional_ = on; }
 
 private:
     bool directional_ = true;
@@ -171,6 +173,9 @@ public:
     static PointFeature* Create(TreeNode* query, const BaseCollection& items, const CString& parameter,
                                 const CString& label);
     bool GetGeometry(Geometry::Point3d& centre, Geometry::Point3d& direction) const override;
+    // Whether the point lies along the normal of the items' plane (made with "normal").
+    bool IsAlongNormal() const { return alongNormal_; }
+    void SetAlongNormal(bool on) { alongNormal_ = on; }
 
 private:
     bool alongNormal_ = false;
@@ -208,6 +213,9 @@ public:
     // The plane's drawn radius.
     void SetPlaneRadius(float radius) { SetRadius(radius); }
     bool GetGeometry(Geometry::Point3d& centre, Geometry::Point3d& direction) const override;
+    // Whether the plane is the normal plane of a vector feature among the items.
+    bool IsFromVector() const { return fromVector_; }
+    void SetFromVector(bool on) { fromVector_ = on; }
 
 private:
     bool fromVector_ = false;
@@ -219,6 +227,11 @@ class RangeFeature : public QueryFeature {
 public:
     double GetMinimum() const { return minimum_; }
     double GetMaximum() const { return maximum_; }
+    void SetRange(double minimum, double maximum)
+    {
+        minimum_ = minimum;
+        maximum_ = maximum;
+    }
     // The value now (angstrom or degrees); NaN when the points are gone.
     double GetValue() const;
 
@@ -291,6 +304,11 @@ public:
     bool GetGeometry(Geometry::Point3d& centre, Geometry::Point3d& direction) const override;
     float GetOffset() const { return offset_; }
     bool IsPercent() const { return percent_; }
+    void SetOffset(float offset, bool percent)
+    {
+        offset_ = offset;
+        percent_ = percent;
+    }
 
 private:
     float offset_;

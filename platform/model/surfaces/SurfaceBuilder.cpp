@@ -183,6 +183,85 @@ const std::vector<Point3d>& SpiralPoints(int count)
     return points;
 }
 
+// The spiral of `count` points grouped into compact clusters (about 16 points each: the points
+// nearest each of a coarser spiral's centres, kept in the visiting order), each bounded by a
+// cone: its axis and the cosine and sine of a half angle that holds every point, a little wide
+// so that the bound stays true in float arithmetic. Cached per count.
+struct ClusteredSpiral {
+    std::vector<float> x, y, z;         // the points, cluster by cluster
+    std::vector<uint32_t> begin;        // cluster c holds points begin[c] .. begin[c + 1]
+    std::vector<float> ax, ay, az;      // cone axes
+    std::vector<float> cosine, sine;    // of the cones' half angles
+};
+
+constexpr int kClusterPoints = 16;
+
+const ClusteredSpiral& ClusteredSpiralPoints(int count)
+{
+    static std::unordered_map<int, ClusteredSpiral> cache;
+    ClusteredSpiral& out = cache[count];
+    if (!out.begin.empty()) return out;
+    const std::vector<Point3d>& points = SpiralPoints(count);
+    const int clusters = std::max(1, (count + kClusterPoints / 2) / kClusterPoints);
+    // Centres: a golden-angle spiral of `clusters` points, ordered by height like its index; a
+    // point's nearest centre lies within a window of indices around its own height.
+    std::vector<Point3d> centres;
+    const double golden = M_PI * (3.0 - std::sqrt(5.0));
+    for (int i = 0; i < clusters; ++i) {
+        const double z = 1.0 - (2.0 * i + 1.0) / clusters;
+        const double r = std::sqrt(std::max(0.0, 1.0 - z * z));
+        centres.emplace_back(r * std::cos(golden * i), r * std::sin(golden * i), z);
+    }
+    const int window = int(std::ceil(2.0 * std::sqrt(M_PI * clusters))) + 2;
+    std::vector<std::vector<uint32_t>> members(static_cast<size_t>(clusters));
+    for (size_t n = 0; n < points.size(); ++n) {
+        const Point3d& u = points[n];
+        const int middle = int((1.0 - u.z) * clusters / 2.0);
+        int best = -1;
+        double bestDot = -2.0;
+        for (int c = std::max(0, middle - window); c <= std::min(clusters - 1, middle + window); ++c) {
+            const double dot = u.Dot(centres[size_t(c)]);
+            if (dot > bestDot) bestDot = dot, best = c;
+        }
+        members[size_t(best)].push_back(uint32_t(n));
+    }
+    // Clusters side by side follow each other (the snake order of the spiral), so that the cap
+    // that covered one cluster mostly covers the next.
+    std::vector<size_t> order(members.size());
+    for (size_t c = 0; c < order.size(); ++c) order[c] = c;
+    const int bands = std::max(1, int(std::sqrt(double(clusters) / 2.0)));
+    auto key = [&](size_t c) {
+        const int band = BandOf(centres[c].z, bands);
+        const double angle = std::atan2(centres[c].y, centres[c].x);
+        return std::make_pair(band, band % 2 ? -angle : angle);
+    };
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+    out.begin.push_back(0);
+    for (size_t c : order) {
+        const std::vector<uint32_t>& m = members[c];
+        if (m.empty()) continue;
+        Point3d sum;
+        for (uint32_t n : m) sum = sum + points[n];
+        const double length = sum.Length();
+        const Point3d axis = length > 1e-9 ? sum * (1.0 / length) : Point3d(0.0, 0.0, 1.0);
+        double lowest = 1.0;
+        for (uint32_t n : m) {
+            lowest = std::min(lowest, axis.Dot(points[n]));
+            out.x.push_back(float(points[n].x));
+            out.y.push_back(float(points[n].y));
+            out.z.push_back(float(points[n].z));
+        }
+        const double cosine = std::max(-1.0, lowest - 1e-6);
+        out.begin.push_back(uint32_t(out.x.size()));
+        out.ax.push_back(float(axis.x));
+        out.ay.push_back(float(axis.y));
+        out.az.push_back(float(axis.z));
+        out.cosine.push_back(float(cosine));
+        out.sine.push_back(float(std::sqrt(std::max(0.0, 1.0 - cosine * cosine))));
+    }
+    return out;
+}
+
 // Test points per sphere: about 10 per square angstrom, at least 480, at most about 20000, on
 // a ladder of counts (each a quarter more than the one before) so that few spirals are kept.
 int TestPointCount(double radius)
@@ -260,8 +339,12 @@ namespace {
 // The exposed area of each kept participant, written at its source index of `areas`: `points`
 // spiral points per sphere, or the density rule of TestPointCount when 0. A neighbour j at offset
 // D from a sphere of radius r covers the unit point u when |r u - D|^2 < r_j^2, that is when
-// u . D > (r^2 + |D|^2 - r_j^2) / 2r: one dot product per test, over neighbours packed by
-// component so that the test of a block of them vectorises.
+// u . D > (r^2 + |D|^2 - r_j^2) / 2r: one dot product per test. Its cover is a cap around
+// D / |D| whose half angle has the cosine of that limit over |D|. The points are visited cluster
+// by cluster: a cluster inside one cap is covered at once, the caps wholly outside it are left
+// out, and its points are tested one by one only against the caps that cut its cone. The cone
+// tests hold a margin well above float rounding, so every point gets the answer of the plain
+// test against every neighbour.
 void MeasureExposed(const Participants& p, int points, std::vector<double>& areas)
 {
     if (p.spheres.empty()) return;
@@ -274,8 +357,14 @@ void MeasureExposed(const Participants& p, int points, std::vector<double>& area
         double cosine;    // of the cap's half angle, for the order
     };
     constexpr size_t kBlock = 8;
+    constexpr float kMargin = 1e-5f;  // on the cosines: float rounding stays below 1e-6
     std::vector<Neighbour> neighbours;
-    std::vector<float> nx, ny, nz, nl;
+    // Per neighbour: the offset and limit of the point test, the cap's axis, the cosine of its
+    // half angle and a sine no smaller than the true one.
+    std::vector<float> nx, ny, nz, nl, cx, cy, cz, cc, cs;
+    std::vector<float> tx, ty, tz, tl;  // the neighbours whose caps cut the cluster at hand
+    std::vector<int> cuts;
+    std::vector<uint32_t> picked;
     for (size_t i = 0; i < p.spheres.size(); ++i) {
         if (!p.kept[i]) continue;
         const SurfaceSphere& s = p.spheres[i];
@@ -302,41 +391,94 @@ void MeasureExposed(const Participants& p, int points, std::vector<double>& area
             areas[size_t(p.source[i])] = 0.0;
             continue;
         }
-        // Widest caps first: they cover the most.
-        std::sort(neighbours.begin(), neighbours.end(),
-                  [](const Neighbour& a, const Neighbour& b) { return a.cosine < b.cosine; });
         const size_t n = neighbours.size(), padded = (n + kBlock - 1) / kBlock * kBlock;
+        // The widest caps first: they hold the most clusters.
+        if (n > kBlock)
+            std::nth_element(neighbours.begin(), neighbours.begin() + kBlock, neighbours.end(),
+                             [](const Neighbour& a, const Neighbour& b) { return a.cosine < b.cosine; });
         nx.assign(padded, 0.0f);
         ny.assign(padded, 0.0f);
         nz.assign(padded, 0.0f);
         nl.assign(padded, 1e30f);  // padding covers nothing
+        cx.assign(padded, 0.0f);
+        cy.assign(padded, 0.0f);
+        cz.assign(padded, 0.0f);
+        cc.assign(padded, 3.0f);   // padding holds no cluster
+        cs.assign(padded, 0.0f);
         for (size_t k = 0; k < n; ++k) {
-            nx[k] = float(neighbours[k].offset.x);
-            ny[k] = float(neighbours[k].offset.y);
-            nz[k] = float(neighbours[k].offset.z);
-            nl[k] = float(neighbours[k].limit);
+            const Neighbour& b = neighbours[k];
+            nx[k] = float(b.offset.x);
+            ny[k] = float(b.offset.y);
+            nz[k] = float(b.offset.z);
+            nl[k] = float(b.limit);
+            const double length = b.offset.Length();
+            if (length < 1e-3 || b.cosine > 1.0 - 1e-3) {  // too near the centre or too small to bound: cuts every cluster
+                cc[k] = 0.0f;
+                cs[k] = 2.0f;
+                continue;
+            }
+            cx[k] = float(b.offset.x / length);
+            cy[k] = float(b.offset.y / length);
+            cz[k] = float(b.offset.z / length);
+            cc[k] = float(b.cosine);
+            cs[k] = float(std::sqrt(std::max(0.0, 1.0 - b.cosine * b.cosine) + 1e-6));
         }
-        const int count = points > 0 ? points : TestPointCount(s.radius);
+        const ClusteredSpiral& spiral = ClusteredSpiralPoints(points > 0 ? points : TestPointCount(s.radius));
+        const size_t clusters = spiral.ax.size();
+        tx.resize(padded);
+        ty.resize(padded);
+        tz.resize(padded);
+        tl.resize(padded);
+        cuts.resize(padded);
+        picked.resize(padded);
         int exposed = 0;
-        size_t last = 0;   // the neighbour that covered the previous point
-        for (const Point3d& u : SpiralPoints(count)) {
-            const float ux = float(u.x), uy = float(u.y), uz = float(u.z);
-            if (last < n && ux * nx[last] + uy * ny[last] + uz * nz[last] > nl[last]) continue;
-            bool covered = false;
-            for (size_t b = 0; b < padded && !covered; b += kBlock) {
-                int any = 0;
-                for (size_t k = b; k < b + kBlock; ++k) any |= int(ux * nx[k] + uy * ny[k] + uz * nz[k] > nl[k]);
-                if (!any) continue;
-                for (size_t k = b; k < b + kBlock; ++k)
-                    if (ux * nx[k] + uy * ny[k] + uz * nz[k] > nl[k]) {
+        for (size_t c = 0; c < clusters; ++c) {
+            const float ax = spiral.ax[c], ay = spiral.ay[c], az = spiral.az[c];
+            const float cb = spiral.cosine[c], sb = spiral.sine[c];
+            // A cap of half angle A around an axis at angle G from the cone's axis holds the
+            // cone of half angle B when G + B < A, and misses it when G > A + B.
+            int inside = 0;
+            for (size_t b = 0; b < padded && !inside; b += kBlock) {
+                for (size_t k = b; k < b + kBlock; ++k) {
+                    const float along = ax * cx[k] + ay * cy[k] + az * cz[k];
+                    const float cosines = cc[k] * cb, sines = cs[k] * sb;
+                    inside |= int(cc[k] < cb) & int(along > cosines + sines + kMargin);
+                    cuts[k] = int(cc[k] < -cb) | int(along >= cosines - sines - kMargin);
+                }
+            }
+            if (inside) continue;
+            size_t m = 0;  // the caps that cut the cone
+            for (size_t k = 0; k < n; ++k) {
+                picked[m] = uint32_t(k);
+                m += size_t(cuts[k]);
+            }
+            for (size_t t = 0; t < m; ++t) {
+                const uint32_t k = picked[t];
+                tx[t] = nx[k];
+                ty[t] = ny[k];
+                tz[t] = nz[k];
+                tl[t] = nl[k];
+            }
+            const uint32_t first = spiral.begin[c], end = spiral.begin[c + 1];
+            if (m == 0) {
+                exposed += int(end - first);
+                continue;
+            }
+            size_t last = 0;  // the cap that covered the previous point
+            for (uint32_t q = first; q < end; ++q) {
+                const float ux = spiral.x[q], uy = spiral.y[q], uz = spiral.z[q];
+                if (ux * tx[last] + uy * ty[last] + uz * tz[last] > tl[last]) continue;
+                bool hit = false;
+                for (size_t k = 0; k < m; ++k)
+                    if (ux * tx[k] + uy * ty[k] + uz * tz[k] > tl[k]) {
                         last = k;
+                        hit = true;
                         break;
                     }
-                covered = true;
+                if (!hit) ++exposed;
             }
-            if (!covered) ++exposed;
         }
-        areas[size_t(p.source[i])] = 4.0 * M_PI * s.radius * s.radius * double(exposed) / double(count);
+        areas[size_t(p.source[i])] = 4.0 * M_PI * s.radius * s.radius * double(exposed) / double(spiral.x.size());
     }
 }
 
