@@ -191,8 +191,12 @@ TEST(PropertyWriter, AgreesWithSetPropertyFromStringOnEveryTypeAndClass)
                 EXPECT_EQ(writer.Set(*mine[i], &slot), theirs[i]->SetPropertyFromString(name, text)) << what;
                 EXPECT_EQ(mine[i]->GetPropertyAsString(name).str(), theirs[i]->GetPropertyAsString(name).str()) << what;
                 const Property* stored = mine[i]->FindProperty(name);
+                const Property* reference = theirs[i]->FindProperty(name);
                 EXPECT_EQ(slot, stored) << what;
-                if (stored) EXPECT_EQ(stored->value.index(), theirs[i]->FindProperty(name)->value.index()) << what;
+                ASSERT_EQ(stored != nullptr, reference != nullptr) << what;
+                if (stored) {
+                    EXPECT_EQ(stored->value.index(), reference->value.index()) << what;
+                }
             }
         }
 }

@@ -225,19 +225,8 @@ const ClusteredSpiral& ClusteredSpiralPoints(int count)
         }
         members[size_t(best)].push_back(uint32_t(n));
     }
-    // Clusters side by side follow each other (the snake order of the spiral), so that the cap
-    // that covered one cluster mostly covers the next.
-    std::vector<size_t> order(members.size());
-    for (size_t c = 0; c < order.size(); ++c) order[c] = c;
-    const int bands = std::max(1, int(std::sqrt(double(clusters) / 2.0)));
-    auto key = [&](size_t c) {
-        const int band = BandOf(centres[c].z, bands);
-        const double angle = std::atan2(centres[c].y, centres[c].x);
-        return std::make_pair(band, band % 2 ? -angle : angle);
-    };
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
     out.begin.push_back(0);
-    for (size_t c : order) {
+    for (size_t c = 0; c < members.size(); ++c) {
         const std::vector<uint32_t>& m = members[c];
         if (m.empty()) continue;
         Point3d sum;
