@@ -81,8 +81,7 @@ const std::vector<Object*>& CmdProperty::Resolve(const TreeRoot& root)
     const uint64_t shape = TreeNode::GetShapeGeneration();
     const size_t n = size_t(objects_.GetSize());
     if (root.GetOID() == resolvedRoot_ && shape == resolvedShape_ && resolved_.size() == n) return resolved_;
-    resolved_.resize(n);
-    for (size_t i = 0; i < n; ++i) resolved_[i] = objects_[int(i)].GetObjectA(&root);
+    objects_.Resolve(&root, resolved_);
     resolvedRoot_ = root.GetOID();
     resolvedShape_ = shape;
     return resolved_;
