@@ -2,6 +2,7 @@
 // persistent reference, reads the position, turns it and writes it back. The floor turns the
 // same number of points held in one packed array with the same matrix. "first_ms" is the first
 // run of a new command on a new document (cold); the benchmark's own time is the repeated run.
+// BM_TorsionFirstRun repeats the cold run: a new command each time, which resolves its references.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -33,6 +34,18 @@ void BM_TorsionHalf(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * half.GetSize());
 }
 
+void BM_TorsionFirstRun(benchmark::State& state)
+{
+    Bench::AtomSystem system(int(state.range(0)));
+    OIV::Array half;
+    for (size_t i = 0; i < system.atoms.size() / 2; ++i) half.Add(system.atoms[i]);
+    for (auto _ : state) {
+        Veltrane_Commands::CmdTorsion torsion(kAxis, kPoint, half, 0.5);
+        torsion.Do(&system.doc);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * half.GetSize());
+}
+
 void BM_TorsionFloor(benchmark::State& state)
 {
     Bench::AtomSystem system(int(state.range(0)));
@@ -50,4 +63,5 @@ void BM_TorsionFloor(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_TorsionHalf)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TorsionFirstRun)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TorsionFloor)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,13 @@
 #include "editing/CmdTorsion.h"
 
+#include <algorithm>
+
 #include "framework/detail/CommandSupport.h"
 #include "platform/geometry/Matrix4x4.h"
 #include "platform/model/annotation/Monitors.h"
 #include "platform/model/core/Collections.h"
 #include "platform/model/core/Geometric.h"
+#include "platform/model/molecules/Molecule.h"
 
 namespace Veltrane_Commands {
 
@@ -33,7 +36,8 @@ CmdTorsion& CmdTorsion::operator=(const CmdTorsion& other)
     second_ = other.second_;
     objects_ = other.objects_;
     angle_ = other.angle_;
-    resolved_.clear();
+    positions_.clear();
+    others_.clear();
     resolvedRoot_ = 0;
     Command* drop = other.dropTorsion_ ? other.dropTorsion_->Copy() : nullptr;
     delete dropTorsion_;
@@ -66,17 +70,30 @@ Command* CmdTorsion::Copy() const { return new CmdTorsion(*this); }
 
 CString CmdTorsion::GetName() const { return "Torsion"; }
 
-const std::vector<Veltrane::Geometric*>& CmdTorsion::Resolve(const Veltrane::TreeRoot* root)
+bool CmdTorsion::Resolve(const Veltrane::TreeRoot* root)
 {
     const uint64_t shape = Veltrane::TreeNode::GetShapeGeneration();
-    if (root && root->GetOID() == resolvedRoot_ && shape == resolvedShape_) return resolved_;
-    resolved_.clear();
-    resolved_.reserve(size_t(objects_.GetSize()));
-    for (const Veltrane::OIV& ref : objects_)
-        if (auto* object = ModelCast<Veltrane::Geometric>(ref.GetObjectA(root))) resolved_.push_back(object);
+    if (root && root->GetOID() == resolvedRoot_ && shape == resolvedShape_) return true;
+    positions_.clear();
+    others_.clear();
+    std::vector<Veltrane::Object*> found;
+    objects_.Resolve(root, found);
+    positions_.reserve(found.size());
+    // The class test reads each object: fetch a few ahead.
+    constexpr size_t ahead = 24;
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (i + ahead < found.size() && found[i + ahead]) __builtin_prefetch(found[i + ahead]);
+        auto* object = ModelCast<Veltrane::Geometric>(found[i]);
+        if (!object) continue;
+        if (object->IsA(Veltrane::Bondable::classType))
+            positions_.push_back(static_cast<Veltrane::Bondable*>(object)->GetStoredXYZ());
+        else
+            others_.push_back(object);
+    }
+    inMemoryOrder_ = std::is_sorted(positions_.begin(), positions_.end(), std::less<>());
     resolvedRoot_ = root ? root->GetOID() : 0;
     resolvedShape_ = shape;
-    return resolved_;
+    return false;
 }
 
 bool CmdTorsion::Do(ChemDoc* doc)
@@ -84,7 +101,21 @@ bool CmdTorsion::Do(ChemDoc* doc)
     if (angle_ == 0.0) return true;
     Geometry::Matrix4x4 rotation;
     rotation.SetRotation(first_, second_, angle_);
-    for (Veltrane::Geometric* object : Resolve(detail::RootOf(doc))) object->SetXYZ(rotation.Transform(object->GetXYZ()));
+    // A run that reuses the resolved positions puts them in memory order once (a drag runs
+    // many times); a single run does not pay for the sort.
+    if (Resolve(detail::RootOf(doc)) && !inMemoryOrder_) {
+        std::sort(positions_.begin(), positions_.end(), std::less<>());
+        inMemoryOrder_ = true;
+    }
+    // The positions lie far apart (one per atom object): fetch a few ahead of the rotation.
+    constexpr size_t ahead = 24;
+    const size_t n = positions_.size();
+    Geometry::Point3d* const* p = positions_.data();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + ahead < n) __builtin_prefetch(p[i + ahead], 1);
+        *p[i] = rotation.Transform(*p[i]);
+    }
+    for (Veltrane::Geometric* object : others_) object->SetXYZ(rotation.Transform(object->GetXYZ()));
     if (dropTorsion_) dropTorsion_->Do(doc);
     return true;
 }

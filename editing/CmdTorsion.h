@@ -25,7 +25,9 @@ namespace Veltrane_Commands {
 // The objects are persistent references. A run resolves them once and keeps the resolved objects
 // only while no tree anywhere changed its shape (TreeNode::GetShapeGeneration, which every
 // creation, deletion and move advances) and the same tree root is asked, so that a series of
-// runs (a drag) pays the look-ups once; any other run resolves them again.
+// runs (a drag) pays the look-ups once; any other run resolves them again. Atoms and
+// pseudoatoms are turned through their stored positions, put in memory order by the first run
+// that reuses them.
 class CmdTorsion : public Veltrane::Command {
     DECLARE_DYNAMIC(CmdTorsion)
 public:
@@ -55,9 +57,13 @@ private:
     double angle_ = 0.0;
     Veltrane::Command* dropTorsion_ = nullptr;   // owned
 
-    // The objects resolved by the last run, valid for that root and shape generation only.
-    const std::vector<Veltrane::Geometric*>& Resolve(const Veltrane::TreeRoot* root);
-    std::vector<Veltrane::Geometric*> resolved_;
+    // The objects resolved by the last run, valid for that root and shape generation only:
+    // the stored positions of atoms and pseudoatoms in memory order, and the other objects.
+    // True when the last run's objects still hold.
+    bool Resolve(const Veltrane::TreeRoot* root);
+    std::vector<Geometry::Point3d*> positions_;
+    std::vector<Veltrane::Geometric*> others_;
+    bool inMemoryOrder_ = false;
     uint32_t resolvedRoot_ = 0;
     uint64_t resolvedShape_ = 0;
 };

@@ -29,6 +29,7 @@
 #include "platform/model/presentation/PlaneObject.h"
 #include "platform/model/queries/Queries.h"
 #include "platform/model/surfaces/SolidSurface.h"
+#include "platform/model/surfaces/Surfaces.h"
 
 namespace OstrelDatabase {
 
@@ -209,6 +210,8 @@ TreeNode* MakeNode(uint16_t type, TreeNode* parent)
         return model ? new Conformer(model) : nullptr;
     }
     case ClassTypes::ConformerAtom: return new ConformerAtom(parent);
+    case ClassTypes::IsosurfaceObject: return new IsosurfaceObject(parent);
+    case ClassTypes::DensityMap: return new DensityMap(parent);
     default: return nullptr;
     }
 }
@@ -247,6 +250,7 @@ bool IsKept(uint16_t type)
     case ClassTypes::Interaction: case ClassTypes::ObservedPiBond: case ClassTypes::Cell: case ClassTypes::Cell3d:
     case ClassTypes::PseudoAtom: case ClassTypes::Animation: case ClassTypes::ConformationAnimation:
     case ClassTypes::ConformerModel: case ClassTypes::Conformer: case ClassTypes::ConformerAtom:
+    case ClassTypes::IsosurfaceObject: case ClassTypes::DensityMap:
         return true;
     default: return false;
     }
@@ -470,8 +474,74 @@ void WriteDiagramAndCellFields(ByteWriter& w, const TreeNode& node, const Record
     }
 }
 
+// Grid kinds of an isosurface record.
+constexpr uint8_t kNoGrid = 0, kOwnGrid = 1, kSharedGrid = 2;
+
+void WriteIsosurfaceFields(ByteWriter& w, const TreeNode& node, const RecordIndex& index)
+{
+    const auto* iso = ModelCast<IsosurfaceObject>(&node);
+    if (!iso) return;
+    // A grid shared with an isosurface written earlier is named by that one's record.
+    const VolumeGrid* grid = iso->GetVolume();
+    int32_t sharedWith = -1;
+    if (grid && node.GetParent())
+        for (const TreeNode* sibling : node.GetParent()->GetChildren()) {
+            if (sibling == &node) break;
+            const auto* other = ModelCast<IsosurfaceObject>(sibling);
+            if (other && other->GetVolume() == grid && (sharedWith = index.Find(other)) >= 0) break;
+        }
+    if (!grid) {
+        w.Put<uint8_t>(kNoGrid);
+    } else if (sharedWith >= 0) {
+        w.Put<uint8_t>(kSharedGrid);
+        w.Put<uint32_t>(uint32_t(sharedWith));
+    } else {
+        w.Put<uint8_t>(kOwnGrid);
+        for (int axis = 0; axis < 3; ++axis) w.Put<int32_t>(grid->GetNumNodes(axis));
+        for (const Geometry::Point3d& p : {grid->GetOrigin(), grid->GetSpacing()}) {
+            w.Put<double>(p.x);
+            w.Put<double>(p.y);
+            w.Put<double>(p.z);
+        }
+        w.Put<double>(grid->GetAlpha());
+        w.Put<double>(grid->GetBeta());
+        w.Put<double>(grid->GetGamma());
+        w.Put<uint16_t>(uint16_t(grid->GetNumComponents()));
+        for (int c = 0; c < grid->GetNumComponents(); ++c)
+            for (float v : grid->GetComponent(c)) w.Put<float>(v);
+    }
+    Geometry::Point3d min, max;
+    iso->GetDisplayExtent(min, max);
+    for (const Geometry::Point3d& p : {min, max}) {
+        w.Put<double>(p.x);
+        w.Put<double>(p.y);
+        w.Put<double>(p.z);
+    }
+    const IsosurfaceDisplay& d = iso->GetDisplaySettings();
+    w.Put<float>(d.lineWidth);
+    w.Put<uint8_t>(d.transparent);
+    w.Put<float>(d.transparencyLevel);
+    w.Put<float>(d.isovalue);
+    w.Put<uint8_t>(d.boundary);
+    w.Put<uint8_t>(d.backSideColorEnabled);
+    PutColor(w, d.backSideColor);
+    w.Put<float>(d.volumetric.value1);
+    w.Put<float>(d.volumetric.value2);
+    w.Put<uint8_t>(d.volumetric.flag);
+    w.Put<uint32_t>(uint32_t(d.volumetric.colors.GetSize()));
+    for (int k = 0; k < d.volumetric.colors.GetSize(); ++k) PutColor(w, d.volumetric.colors.GetAt(k));
+    w.Put<float>(d.volumetric.transparencyLevel);
+    w.Put<uint32_t>(uint32_t(d.volumetric.switches.size()));
+    for (bool on : d.volumetric.switches) w.Put<uint8_t>(on);
+    const TreeRoot* root = node.GetRoot();
+    PutList(w, index, [&](OrdCollection& out) { iso->GetContextAtoms(root, out); });
+    PutList(w, index, [&](OrdCollection& out) { iso->GetCandidateAtoms(root, out); });
+    w.Put<double>(iso->GetContextDistance());
+}
+
 void WriteConformerFields(ByteWriter& w, const TreeNode& node, const RecordIndex& index)
 {
+    WriteIsosurfaceFields(w, node, index);
     if (const auto* p = ModelCast<PseudoAtom>(&node)) PutList(w, index, [&](OrdCollection& out) { p->GetAtomsInAtomGroup(out); });
     if (const auto* a = ModelCast<Animation>(&node)) {
         PutList(w, index, [&](OrdCollection& out) { a->GetFrames(out); });
@@ -798,6 +868,11 @@ struct PendingCell {
     std::vector<Reference> generated;
     std::vector<PendingImage> images;
 };
+struct PendingContext {
+    uint32_t record;
+    std::vector<Reference> context, candidates;
+    double distance;
+};
 struct PendingModel {
     uint32_t record;
     std::vector<Reference> atoms, bonds, active;
@@ -833,6 +908,7 @@ private:
     bool ReadLaterClassFields(TreeNode* node, uint32_t i, ByteReader& r);
     bool ReadDiagramAndCellFields(TreeNode* node, uint32_t i, ByteReader& r);
     bool ReadConformerFields(TreeNode* node, uint32_t i, ByteReader& r);
+    bool ReadIsosurfaceFields(TreeNode* node, uint32_t i, ByteReader& r);
     bool ApplyConformers();
     bool ReadFont2d(ByteReader& r, Common::Font& font);
     void ApplyLinks();
@@ -859,6 +935,7 @@ private:
     std::vector<PendingCell> cells_;
     std::vector<PendingLinks> groups_;   // pseudoatoms' atoms, animations' frames
     std::vector<PendingModel> models_;
+    std::vector<PendingContext> contexts_;
     std::unordered_map<uint32_t, std::vector<Geometry::Point3d>> conformers_;   // by record
 };
 
@@ -1343,8 +1420,81 @@ void ForestReader::ApplyLinks()
     }
 }
 
+bool ForestReader::ReadIsosurfaceFields(TreeNode* node, uint32_t i, ByteReader& r)
+{
+    auto* iso = ModelCast<IsosurfaceObject>(node);
+    if (!iso) return true;
+    auto point = [&](Geometry::Point3d& p, double bound) {
+        return r.GetReal(p.x) && r.GetReal(p.y) && r.GetReal(p.z) && std::abs(p.x) <= bound && std::abs(p.y) <= bound &&
+               std::abs(p.z) <= bound;
+    };
+    uint8_t kind = 0;
+    if (!r.Get(kind) || kind > kSharedGrid) return Fail("an isosurface record is cut short or malformed");
+    if (kind == kSharedGrid) {
+        uint32_t other = 0;
+        if (!r.Get(other) || other >= i) return Fail("an isosurface record names no earlier grid");
+        const auto* owner = ModelCast<IsosurfaceObject>(nodes_[other]);
+        if (!owner || !owner->GetVolume()) return Fail("an isosurface record names no earlier grid");
+        iso->SetSharedVolume(owner->GetSharedVolume());
+    } else if (kind == kOwnGrid) {
+        int32_t counts[3];
+        Geometry::Point3d origin, spacing, angles;
+        uint16_t components = 0;
+        for (int32_t& n : counts)
+            if (!r.Get(n) || n < 0 || n > (1 << 20)) return Fail("an isosurface grid is cut short or malformed");
+        if (!point(origin, kMaxLength) || !point(spacing, kMaxLength) || !point(angles, 180) || !r.Get(components))
+            return Fail("an isosurface grid is cut short or holds a number that is not finite");
+        if (!(spacing.x > 0 && spacing.y > 0 && spacing.z > 0) || components < 1 || components > 64)
+            return Fail("an isosurface grid is malformed");
+        // The values must be there before the grid is made.
+        const uint64_t values = uint64_t(counts[0]) * uint64_t(counts[1]) * uint64_t(counts[2]) * components;
+        if (values > r.Left() / 4) return Fail("an isosurface grid's values do not fit the archive");
+        auto grid = std::make_shared<VolumeGrid>(counts[0], counts[1], counts[2], origin, spacing, components);
+        if (!grid->SetCellAngles(angles.x, angles.y, angles.z)) return Fail("an isosurface grid's angles make no cell");
+        for (int c = 0; c < components; ++c)
+            for (float& v : grid->GetComponent(c))
+                if (!GetFloat(r, v)) return Fail("an isosurface grid holds a value that is not finite");
+        iso->SetSharedVolume(std::move(grid));
+    }
+    Geometry::Point3d min, max;
+    if (!point(min, 1e7) || !point(max, 1e7)) return Fail("an isosurface record's extent is cut short or out of range");
+    iso->SetDisplayExtent(min, max);
+    IsosurfaceDisplay& d = iso->DisplaySettings();
+    uint8_t transparent = 0, boundary = 0, back = 0, flag = 0;
+    uint32_t colors = 0, switches = 0;
+    if (!GetFloat(r, d.lineWidth) || !r.Get(transparent) || !GetFloat(r, d.transparencyLevel) || !GetFloat(r, d.isovalue) ||
+        !r.Get(boundary) || !r.Get(back) || !GetColor(r, d.backSideColor) || !GetFloat(r, d.volumetric.value1) ||
+        !GetFloat(r, d.volumetric.value2) || !r.Get(flag) || !r.Get(colors) || colors > r.Left() / 4)
+        return Fail("an isosurface record is cut short or holds a number that is not finite");
+    d.volumetric.colors = Common::ColorArray();
+    for (uint32_t k = 0; k < colors; ++k) {
+        Common::Color color;
+        if (!GetColor(r, color)) return Fail("an isosurface record is cut short");
+        d.volumetric.colors.Add(color);
+    }
+    if (!GetFloat(r, d.volumetric.transparencyLevel) || !r.Get(switches) || switches > r.Left())
+        return Fail("an isosurface record is cut short or holds a number that is not finite");
+    d.volumetric.switches.assign(switches, false);
+    for (uint32_t k = 0; k < switches; ++k) {
+        uint8_t on = 0;
+        if (!r.Get(on)) return Fail("an isosurface record is cut short");
+        d.volumetric.switches[k] = on != 0;
+    }
+    d.transparent = transparent != 0;
+    d.boundary = boundary != 0;
+    d.backSideColorEnabled = back != 0;
+    d.volumetric.flag = flag != 0;
+    PendingContext pending{i, {}, {}, 0.0};
+    if (!GetReferences(r, count_, pending.context) || !GetReferences(r, count_, pending.candidates) ||
+        !r.GetReal(pending.distance) || !(pending.distance >= 0 && pending.distance <= kMaxLength))
+        return Fail("an isosurface record's context atoms are cut short or malformed");
+    contexts_.push_back(std::move(pending));
+    return true;
+}
+
 bool ForestReader::ReadConformerFields(TreeNode* node, uint32_t i, ByteReader& r)
 {
+    if (!ReadIsosurfaceFields(node, i, r)) return false;
     if (node->IsA(ClassTypes::PseudoAtom)) {
         PendingLinks links{i, std::vector<std::vector<Reference>>(1)};
         if (!GetReferences(r, count_, links.lists[0])) return Fail("a pseudoatom record is cut short");
@@ -1401,6 +1551,15 @@ bool ForestReader::ApplyConformers()
         if (auto* pseudo = ModelCast<PseudoAtom>(node)) pseudo->SetAtomGroup(members);
         else if (auto* animation = ModelCast<Animation>(node)) animation->AddFrameList(members);
     }
+    for (const PendingContext& pending : contexts_)
+        if (auto* iso = ModelCast<IsosurfaceObject>(nodes_[pending.record])) {
+            OrdCollection context, candidates;
+            for (const Reference& ref : pending.context)
+                if (Object* object = Resolve(ref)) context.Add(object);
+            for (const Reference& ref : pending.candidates)
+                if (Object* object = Resolve(ref)) candidates.Add(object);
+            iso->SetContext(candidates, context, pending.distance);
+        }
     for (const PendingModel& pending : models_) {
         auto* model = ModelCast<ConformerModel>(nodes_[pending.record]);
         if (!model) continue;

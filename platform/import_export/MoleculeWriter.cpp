@@ -95,55 +95,87 @@ const Object* AncestorOf(const Object* atom, uint16_t type)
 // one-letter element start in the second column.
 std::string PdbAtomName(const Atom& atom)
 {
+    const CString symbol = atom.GetElementSymbol();
     std::string name = atom.GetLabel().GetString();
-    if (name.empty() || name.size() > 4 || name.find(' ') != std::string::npos)
-        name = std::string(atom.GetElementSymbol().GetString());
+    if (name.empty() || name.size() > 4 || name.find(' ') != std::string::npos) name = symbol.GetString();
     if (name.size() > 4) name.resize(4);
-    if (name.size() < 4 && atom.GetElementSymbol().GetLength() == 1) name = " " + name;
+    if (name.size() < 4 && symbol.GetLength() == 1) name.insert(name.begin(), ' ');
     name.resize(4, ' ');
     return name;
 }
 
-void SetResidueInfo(RDKitAdapter::MoleculeConversion& conversion)
-{
-    RDKit::RWMol& mol = conversion.GetMolecule();
-    for (unsigned i = 0; i < mol.getNumAtoms(); ++i) {
-        const Atom* atom = conversion.GetAtom(i);
-        const auto* residue = static_cast<const Residue*>(AncestorOf(atom, Residue::classType));
-        const Object* chain = AncestorOf(atom, Chain::classType);
-        std::string residueName = residue ? residue->GetLabel().GetString() : "UNL";
+// The residue columns shared by the atoms of one parent node.
+struct PdbResidueColumns {
+    const Residue* residue = nullptr;
+    std::string residueName;
+    std::string chainId;
+    std::string insertionCode;
+    bool hetero = false;
+    explicit PdbResidueColumns(const Atom& atom)
+        : residue(static_cast<const Residue*>(AncestorOf(&atom, Residue::classType)))
+    {
+        const Object* chain = AncestorOf(&atom, Chain::classType);
+        residueName = residue ? residue->GetLabel().GetString() : "UNL";
         if (residueName.empty()) residueName = "UNL";
         if (residueName.size() > 3) residueName.resize(3);
-        std::string chainId = chain && !chain->GetLabel().IsEmpty() ? std::string(1, chain->GetLabel()[0]) : " ";
-        bool hetero = !residue || !chain;
+        chainId = chain && !chain->GetLabel().IsEmpty() ? std::string(1, chain->GetLabel()[0]) : " ";
+        hetero = !residue || !chain;
+        insertionCode.assign(1, residue && residue->GetInsertionCode() != '\0' ? residue->GetInsertionCode() : ' ');
+    }
+};
+
+void SetResidueInfo(RDKitAdapter::MoleculeConversion& conversion)
+{
+    static const CString heteroFlag("__HET__");
+    RDKit::RWMol& mol = conversion.GetMolecule();
+    // Atoms of one residue follow each other: their ancestors are looked up once.
+    std::unique_ptr<PdbResidueColumns> columns;
+    const Object* parent = nullptr;
+    for (unsigned i = 0; i < mol.getNumAtoms(); ++i) {
+        const Atom* atom = conversion.GetAtom(i);
+        if (!columns || atom->GetParent() != parent) {
+            columns = std::make_unique<PdbResidueColumns>(*atom);
+            parent = atom->GetParent();
+        }
         bool flagged = false;
-        if (atom->GetProperty("__HET__", flagged) && flagged) hetero = true;
-        const char icode = residue && residue->GetInsertionCode() != '\0' ? residue->GetInsertionCode() : ' ';
-        auto* info = new RDKit::AtomPDBResidueInfo(PdbAtomName(*atom), int(i) + 1, "", residueName,
-                                                   residue ? residue->GetResidueNumber() : 1, chainId,
-                                                   std::string(1, icode), 1.0, 0.0, hetero);
+        const bool hetero = columns->hetero || (atom->GetProperty(heteroFlag, flagged) && flagged);
+        auto* info = new RDKit::AtomPDBResidueInfo(PdbAtomName(*atom), int(i) + 1, "", columns->residueName,
+                                                   columns->residue ? columns->residue->GetResidueNumber() : 1,
+                                                   columns->chainId, columns->insertionCode, 1.0, 0.0, hetero);
         mol.getAtomWithIdx(i)->setMonomerInfo(info);
     }
 }
 
-// The records of one model, without the END line; `conect` gets its CONECT records.
+// The records of one model, without the END line; `conect` gets its CONECT records. Runs of
+// lines of one kind are copied at once.
 std::string PdbModelOf(const std::vector<Atom*>& atoms, const CString& name, std::string& conect)
 {
     RDKitAdapter::MoleculeConversion conversion = Convert(atoms, name, true);
     SetResidueInfo(conversion);
     const std::string block = RDKit::MolToPDBBlock(conversion.GetMolecule(), -1, 0);
     std::string records;
+    records.reserve(block.size());
     conect.clear();
+    enum Kind { Record, Connection, Skipped };
+    Kind runKind = Skipped;
+    size_t runBegin = 0;
+    auto flush = [&](size_t end) {
+        if (runKind == Record) records.append(block, runBegin, end - runBegin);
+        if (runKind == Connection) conect.append(block, runBegin, end - runBegin);
+    };
     for (size_t begin = 0; begin < block.size();) {
         size_t end = block.find('\n', begin);
         end = end == std::string::npos ? block.size() : end + 1;
         const std::string_view line(block.data() + begin, end - begin);
-        if (line.substr(0, 6) == "CONECT")
-            conect.append(line);
-        else if (line.substr(0, 3) != "END")
-            records.append(line);
+        const Kind kind = line.substr(0, 6) == "CONECT" ? Connection : line.substr(0, 3) == "END" ? Skipped : Record;
+        if (kind != runKind) {
+            flush(begin);
+            runKind = kind;
+            runBegin = begin;
+        }
         begin = end;
     }
+    flush(block.size());
     return records;
 }
 
@@ -338,7 +370,12 @@ bool WriteMolText(const ConstMoleculeList& molecules, bool sdFile, std::string& 
 bool WritePdbText(const ConstMoleculeList& molecules, std::string& out, CString& error)
 {
     if (!HasAtoms(molecules, error)) return false;
-    const std::vector<Atom*> all = AtomsOf(molecules);
+    std::vector<std::vector<Atom*>> models;
+    for (const Molecule* molecule : molecules) models.push_back(AtomsOf({molecule}));
+    std::vector<Atom*> concatenated;
+    if (models.size() > 1)
+        for (const std::vector<Atom*>& model : models) concatenated.insert(concatenated.end(), model.begin(), model.end());
+    const std::vector<Atom*>& all = models.size() == 1 ? models.front() : concatenated;
     // Columns of 8 with 3 decimals.
     if (!FitsColumns(all, -999.999, 9999.999)) {
         error = "a coordinate lies outside what the PDB format holds (-999.999 to 9999.999)";
@@ -351,8 +388,6 @@ bool WritePdbText(const ConstMoleculeList& molecules, std::string& out, CString&
     ToolkitLogSilencer silence;
     // Several molecules are models of one structure when their atoms and bonds match: the
     // models then share their serials and one set of CONECT records, as PDB files have them.
-    std::vector<std::vector<Atom*>> models;
-    for (const Molecule* molecule : molecules) models.push_back(AtomsOf({molecule}));
     bool asModels = models.size() > 1;
     if (asModels) {
         const auto pattern = BondPattern(models.front());

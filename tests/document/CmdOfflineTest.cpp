@@ -17,7 +17,6 @@
 #include "platform/model/core/NamedCollection.h"
 #include "platform/model/crystal/Crystal.h"
 #include "platform/model/molecules/Molecule.h"
-#include "platform/model/surfaces/Surfaces.h"
 
 using namespace Veltrane;
 using namespace Veltrane_Commands;
@@ -152,9 +151,10 @@ TEST(OfflineRoundTrip, StoredFormRefusesWhatItCannotKeepAndBadBytes)
     EXPECT_EQ(doc.GetTreeRoot()->GetNumChildren(), children);
     EXPECT_NE(OstrelDatabase::SubtreeArchive::Read(bytes, doc.GetTreeRoot(), -1), nullptr);
 
-    // A molecule holding a node of a class the stored form does not keep stays loaded.
+    // A molecule holding a node of a class the stored form does not keep (a bare base class)
+    // stays loaded.
     Molecule* water = Fixtures::AddWater(doc, {5, 0, 0});
-    new IsosurfaceObject(water);
+    new Geometric3d(water);
     EXPECT_FALSE(OfflineObject(water));
     EXPECT_EQ(water->GetParent(), doc.GetTreeRoot());
     // Not offlineable: an atom, the root, a molecule marked so.

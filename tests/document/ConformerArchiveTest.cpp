@@ -1,6 +1,8 @@
-// The stored form keeps pseudoatoms, animations, conformer models and their conformers.
+// The stored form keeps pseudoatoms, animations, conformer models and their conformers, and
+// isosurfaces with their grids.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 #include "platform/model/core/Iterators.h"
 #include "platform/model/core/TreeRoot.h"
 #include "platform/model/molecules/Molecule.h"
+#include "platform/model/surfaces/Surfaces.h"
 
 using namespace Veltrane;
 
@@ -206,6 +209,103 @@ TEST(StoredConformers, PartialModelsKeepTheirAtomsAndBadCountsAreRefused)
         tops.clear();
         EXPECT_FALSE(OstrelDatabase::NodeArchive::Read(full.substr(0, cut), pos, tops, read, error));
     }
+}
+
+// ---------------------------------------------------------------- isosurfaces
+
+// An isosurface and a contour made from it (sharing its grid) read back with the grid's nodes,
+// angles and values, one grid shared again, and the drawing settings, extent and context atoms.
+TEST(StoredIsosurfaces, GridSettingsAndContextReadBack)
+{
+    ChemDoc doc;
+    Molecule* ethanol = Fixtures::AddEthanol(doc);
+    auto grid = std::make_shared<VolumeGrid>(4, 3, 5, Geometry::Point3d(-1, 0.5, 2), Geometry::Point3d(0.5, 0.75, 1), 2);
+    ASSERT_TRUE(grid->SetCellAngles(90, 100, 75));
+    for (int c = 0; c < 2; ++c)
+        for (size_t k = 0; k < grid->GetPointCount(); ++k) grid->GetComponent(c)[k] = float(k) * 0.25f - float(c);
+    auto* map = new DensityMap(doc.GetTreeRoot(), grid);
+    map->SetIsoValue(3.5);
+    map->DisplaySettings().transparent = true;
+    map->DisplaySettings().backSideColor = Common::Color::Red();
+    map->DisplaySettings().volumetric.colors.Add(Common::Color::Blue());
+    map->DisplaySettings().volumetric.switches = {true, false, true};
+    map->SetDisplayExtent({0, 0.5, 2}, {0.5, 1.25, 4});
+    OrdCollection context, candidates;
+    context.Add(Fixtures::AtomsOf(ethanol)[2]);
+    for (Atom* a : Fixtures::AtomsOf(ethanol)) candidates.Add(a);
+    map->SetContext(candidates, context, 1.25);
+    IsosurfaceObject* contour = map->CreateContour(5.0);
+    ASSERT_NE(contour, nullptr);
+
+    std::unique_ptr<ChemDoc> read = RoundTrip(doc);
+    const Positions before(doc.GetTreeRoot()), after(read->GetTreeRoot());
+    auto* mapCopy = ModelCast<DensityMap>(after.nodes[size_t(before(map))]);
+    auto* contourCopy = ModelCast<IsosurfaceObject>(after.nodes[size_t(before(contour))]);
+    ASSERT_TRUE(mapCopy && contourCopy);
+    ASSERT_NE(mapCopy->GetVolume(), nullptr);
+    EXPECT_EQ(contourCopy->GetVolume(), mapCopy->GetVolume());   // still one grid
+    const VolumeGrid& g = *mapCopy->GetVolume();
+    for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(g.GetNumNodes(axis), grid->GetNumNodes(axis));
+    EXPECT_EQ(P(g.GetOrigin()), P(grid->GetOrigin()));
+    EXPECT_EQ(P(g.GetSpacing()), P(grid->GetSpacing()));
+    EXPECT_EQ(g.GetBeta(), 100.0);
+    EXPECT_EQ(g.GetGamma(), 75.0);
+    ASSERT_EQ(g.GetNumComponents(), 2);
+    EXPECT_EQ(g.GetComponent(1), grid->GetComponent(1));
+    EXPECT_EQ(mapCopy->GetIsoValue(), 3.5);
+    EXPECT_EQ(contourCopy->GetIsoValue(), 5.0);
+    EXPECT_TRUE(mapCopy->GetDisplaySettings().transparent);
+    EXPECT_TRUE(mapCopy->GetDisplaySettings().backSideColor == Common::Color::Red());
+    EXPECT_TRUE(mapCopy->GetDisplaySettings().volumetric == map->GetDisplaySettings().volumetric);
+    Geometry::Point3d min, max;
+    mapCopy->GetDisplayExtent(min, max);
+    EXPECT_EQ(P(max), P(Geometry::Point3d(0.5, 1.25, 4)));
+    OrdCollection readContext, readCandidates;
+    mapCopy->GetContextAtoms(read->GetTreeRoot(), readContext);
+    mapCopy->GetCandidateAtoms(read->GetTreeRoot(), readCandidates);
+    EXPECT_EQ(List(readContext, after), List(context, before));
+    EXPECT_EQ(List(readCandidates, after), List(candidates, before));
+    EXPECT_EQ(mapCopy->GetContextDistance(), 1.25);
+    // The contour drawn from the read grid is the one drawn from the original.
+    EXPECT_EQ(mapCopy->GetContour().triangles.size(), map->GetContour().triangles.size());
+}
+
+// A grid whose node counts promise more values than the record holds, a value that is not
+// finite, and a shared grid that names no earlier isosurface are refused before anything is
+// allocated; every cut of the record fails.
+TEST(StoredIsosurfaces, ForgedGridsAreRefused)
+{
+    ChemDoc doc;
+    auto grid = std::make_shared<VolumeGrid>(3, 3, 3, Geometry::Point3d(), Geometry::Point3d(1, 1, 1));
+    auto* iso = new IsosurfaceObject(doc.GetTreeRoot(), grid);
+    std::string bytes;
+    ASSERT_TRUE(OstrelDatabase::NodeArchive::Write({iso}, bytes, {}));
+    OstrelDatabase::NodeArchive::ReadOptions options;
+    options.resolveOutside = false;
+    auto read = [&](const std::string& b, CString& error) {
+        size_t pos = 0;
+        std::vector<std::unique_ptr<TreeNode>> tops;
+        return OstrelDatabase::NodeArchive::Read(b, pos, tops, options, error);
+    };
+    CString error;
+    ASSERT_TRUE(read(bytes, error)) << error;
+    // The grid follows the common fields: find its kind byte (1) and the counts after it.
+    const size_t countsAt = bytes.find(std::string("\x01\x03\x00\x00\x00\x03\x00\x00\x00", 9)) + 1;
+    ASSERT_NE(countsAt, std::string::npos + 1);
+    for (int32_t forged : {1 << 20, 4}) {
+        std::string bad = bytes;
+        std::memcpy(&bad[countsAt], &forged, 4);
+        EXPECT_FALSE(read(bad, error));
+        EXPECT_NE(std::string(error.GetString()).find("isosurface"), std::string::npos) << error;
+    }
+    std::string shared = bytes;
+    shared[countsAt - 1] = 2;   // a shared grid: the next word names record 3, not an earlier one
+    EXPECT_FALSE(read(shared, error));
+    grid->GetComponent(0)[5] = std::nanf("");
+    std::string nan;
+    ASSERT_TRUE(OstrelDatabase::NodeArchive::Write({iso}, nan, {}));
+    EXPECT_FALSE(read(nan, error));
+    for (size_t cut = countsAt; cut < bytes.size(); cut += 3) EXPECT_FALSE(read(bytes.substr(0, cut), error));
 }
 
 } // namespace

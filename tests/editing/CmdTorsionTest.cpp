@@ -8,6 +8,7 @@
 #include "editing/CmdTorsion.h"
 #include "fixtures/Fixtures.h"
 #include "platform/model/annotation/Monitors.h"
+#include "platform/model/annotation/Shapes.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/Collections.h"
 #include "platform/model/core/TreeRoot.h"
@@ -232,4 +233,52 @@ TEST(CmdTorsion, RepeatedRunsFollowTheTreeAsItChanges)
     const std::vector<Point3d> before = other.Positions();
     ASSERT_TRUE(other.doc.ApplyCommand(torsion));
     EXPECT_EQ(other.Positions(), before);
+}
+
+// Atoms and pseudoatoms turn through their stored positions, other objects through their own
+// position calls (a cylinder's position is its midpoint: both ends move with it); the first run, the repeated runs (the resolved
+// positions kept and put in memory order) and a run after the tree changed all give the exact
+// quarter turn about z: (x, y, z) -> (-y, x, z).
+TEST(CmdTorsion, EveryKindOfObjectTurnsExactlyOnEveryRun)
+{
+    ChemDoc doc;
+    auto* molecule = new Molecule(doc.GetTreeRoot());
+    std::vector<Geometric*> objects;
+    for (int i = 0; i < 40; ++i) {
+        auto* atom = new Atom3d(molecule, 6);
+        atom->SetXYZ(Point3d(i, 2.0 * i + 1.0, -i));
+        objects.push_back(atom);
+    }
+    auto* pseudo = new PseudoAtom(molecule);
+    pseudo->SetXYZ(Point3d(3.0, -4.0, 5.0));
+    auto* sphere = new SphereObject(doc.GetTreeRoot());
+    sphere->SetXYZ(Point3d(-1.0, 2.0, 7.0));
+    auto* cylinder = new CylinderObject(doc.GetTreeRoot());
+    cylinder->SetEnd1(Point3d(1.0, 0.0, 0.0));
+    cylinder->SetEnd2(Point3d(1.0, 2.0, 4.0));
+    objects.insert(objects.end(), {pseudo, sphere, cylinder});
+    // Listed back to front, so that the first run meets them out of memory order.
+    OIV::Array refs;
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) refs.Add(*it);
+    CmdTorsion torsion(Point3d(0.0, 0.0, 1.0), Point3d(0.0, 0.0, 0.0), refs, 90.0);
+
+    std::vector<Point3d> expected;
+    for (const Geometric* object : objects) expected.push_back(object->GetXYZ());
+    Point3d end1(1.0, 0.0, 0.0), end2(1.0, 2.0, 4.0);
+    const auto quarter = [](const Point3d& p) { return Point3d(-p.y, p.x, p.z); };
+    for (int run = 0; run < 4; ++run) {
+        if (run == 3) new Atom3d(molecule, 8);   // the tree changes: the next run resolves again
+        ASSERT_TRUE(doc.ApplyCommand(torsion));
+        for (size_t i = 0; i < objects.size(); ++i) {
+            expected[i] = quarter(expected[i]);
+            EXPECT_NEAR(objects[i]->GetXYZ().x, expected[i].x, 1e-12) << run << " " << i;
+            EXPECT_NEAR(objects[i]->GetXYZ().y, expected[i].y, 1e-12) << run << " " << i;
+            EXPECT_NEAR(objects[i]->GetXYZ().z, expected[i].z, 1e-12) << run << " " << i;
+        }
+        const Point3d mid = (end1 + end2) * 0.5, shift = quarter(mid) - mid;
+        end1 = end1 + shift;
+        end2 = end2 + shift;
+        EXPECT_NEAR((cylinder->GetEnd1() - end1).Length(), 0.0, 1e-12) << run;
+        EXPECT_NEAR((cylinder->GetEnd2() - end2).Length(), 0.0, 1e-12) << run;
+    }
 }

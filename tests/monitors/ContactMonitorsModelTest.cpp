@@ -145,6 +145,60 @@ TEST_F(Ubiquitin, RolesFollowAChemistryChangeMadeTogetherWithAShapeChange)
     EXPECT_EQ(Found(*monitor), before);
 }
 
+// The cached search list serves moved coordinates; contacts come in the tree order of donor,
+// acceptor and hydrogen; a monitor over a set keeps the bonds the set calls for (a hydrogen
+// counts as in the set with its donor).
+TEST_F(Ubiquitin, HydrogenBondsFollowMovesAndSetsInTreeOrder)
+{
+    for (Atom* atom : Fixtures::AtomsOf(protein))
+        if (!atom->IsHydrogen()) static_cast<Atom3d*>(atom)->UpdateHydrogens(Atom::AllHydrogens);
+    const std::vector<Atom*> atoms = Fixtures::AtomsOf(root);
+    std::map<const Atom*, size_t> order;
+    for (size_t i = 0; i < atoms.size(); ++i) order[atoms[i]] = i;
+    auto rank = [&](const Atom* a) { return a ? int64_t(order.at(a)) : int64_t(-1); };
+    auto* whole = new HBondMonitor(root);
+    ASSERT_EQ(Found(*whole), BruteForceHBonds(protein));
+
+    // Move one residue's atoms half an angstrom: no change of tree shape, so the cache stays.
+    const auto* residue = atoms[atoms.size() / 2]->GetParent();
+    for (Atom* atom : atoms)
+        if (atom->GetParent() == residue) atom->SetXYZ(atom->GetXYZ() + Point3d(0.5, -0.3, 0.2));
+    std::vector<AtomContact> contacts;
+    whole->GetContacts(contacts);
+    const PairSet moved = BruteForceHBonds(protein);
+    EXPECT_EQ(Found(*whole), moved);
+    for (size_t n = 1; n < contacts.size(); ++n) {
+        const AtomContact &a = contacts[n - 1], &b = contacts[n];
+        EXPECT_LT(std::make_tuple(rank(a.first), rank(a.second), rank(a.hydrogen)),
+                  std::make_tuple(rank(b.first), rank(b.second), rank(b.hydrogen)));
+    }
+
+    // Over the heavy atoms of the first third of the atoms.
+    OrdCollection items;
+    std::set<const Atom*> inItems;
+    for (size_t i = 0; i < atoms.size() / 3; ++i)
+        if (!atoms[i]->IsHydrogen()) {
+            items.Add(atoms[i]);
+            inItems.insert(atoms[i]);
+        }
+    auto* internal = new HBondMonitor(root, items, true);
+    auto* crossing = new HBondMonitor(root, items, false);
+    PairSet bothIn, oneIn, anyIn;
+    for (const auto& bond : moved) {
+        const auto& [donor, acceptor, hydrogen] = bond;
+        const bool a = inItems.count(donor) > 0, b = inItems.count(acceptor) > 0;
+        if (a && b) bothIn.insert(bond);
+        if (a != b) oneIn.insert(bond);
+        if (a || b) anyIn.insert(bond);
+    }
+    ASSERT_FALSE(bothIn.empty());
+    ASSERT_FALSE(oneIn.empty());
+    EXPECT_EQ(Found(*internal), bothIn);
+    EXPECT_EQ(Found(*crossing), oneIn);
+    crossing->SetDisplayInternalHBonds(true);
+    EXPECT_EQ(Found(*crossing), anyIn);
+}
+
 TEST_F(Ubiquitin, RolesFollowRDKitsFeatureDefinitions)
 {
     std::vector<std::pair<Atom*, uint8_t>> roles;

@@ -1,5 +1,6 @@
 #include "platform/chemistry_services/detail/RDKitAdapter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <GraphMol/Atom.h>
@@ -19,48 +20,84 @@ MoleculeConversion::~MoleculeConversion() = default;
 
 MoleculeConversion MoleculeConversion::FromSubtree(const Object* subtree)
 {
-    MoleculeConversion conversion;
-    if (!subtree) return conversion;
-    if (subtree->IsA(ClassTypes::Atom)) conversion.AddAtom(static_cast<Atom*>(const_cast<Object*>(subtree)));
+    std::vector<Atom*> atoms;
+    if (!subtree) return FromAtoms(atoms);
+    if (subtree->IsA(ClassTypes::Atom)) atoms.push_back(static_cast<Atom*>(const_cast<Object*>(subtree)));
     DescendentIterator it(subtree, ClassTypes::Atom);
-    while (Object* o = it.GetNext()) conversion.AddAtom(static_cast<Atom*>(o));
-    conversion.AddBondsAmongAtoms();
-    return conversion;
+    while (Object* o = it.GetNext()) atoms.push_back(static_cast<Atom*>(o));
+    return FromAtoms(atoms);
 }
 
 MoleculeConversion MoleculeConversion::FromAtoms(const std::vector<Atom*>& atoms)
 {
     MoleculeConversion conversion;
+    conversion.atomIndex_.Reserve(atoms.size());
+    conversion.atoms_.reserve(atoms.size());
     for (Atom* atom : atoms)
         if (atom) conversion.AddAtom(atom);
     conversion.AddBondsAmongAtoms();
     return conversion;
 }
 
-int MoleculeConversion::GetAtomIndex(const Atom* atom) const
+int MoleculeConversion::AtomIndex::Find(const Bondable* atom) const
 {
-    auto it = atomIndex_.find(atom);
-    return it == atomIndex_.end() ? -1 : int(it->second);
+    if (slots.empty() || !atom) return -1;
+    const size_t mask = slots.size() - 1;
+    for (size_t i = Home(atom);; i = (i + 1) & mask) {
+        if (slots[i].first == atom) return int(slots[i].second);
+        if (!slots[i].first) return -1;
+    }
 }
+
+bool MoleculeConversion::AtomIndex::Insert(const Bondable* atom, unsigned index)
+{
+    if ((count + 1) * 2 > slots.size()) Reserve(std::max<size_t>(count + 1, count * 2));
+    const size_t mask = slots.size() - 1;
+    for (size_t i = Home(atom);; i = (i + 1) & mask) {
+        if (slots[i].first == atom) return false;
+        if (!slots[i].first) {
+            slots[i] = {atom, index};
+            ++count;
+            return true;
+        }
+    }
+}
+
+void MoleculeConversion::AtomIndex::Reserve(size_t atoms)
+{
+    size_t capacity = 16;
+    unsigned bits = 4;
+    while (capacity < atoms * 2) {
+        capacity *= 2;
+        ++bits;
+    }
+    if (capacity <= slots.size()) return;
+    std::vector<std::pair<const Bondable*, unsigned>> old(capacity, {nullptr, 0u});
+    old.swap(slots);
+    shift = 64 - bits;
+    count = 0;
+    for (const auto& slot : old)
+        if (slot.first) Insert(slot.first, slot.second);
+}
+
+int MoleculeConversion::GetAtomIndex(const Atom* atom) const { return atomIndex_.Find(atom); }
 
 void MoleculeConversion::AddAtom(Atom* atom)
 {
-    if (atomIndex_.count(atom)) return;
+    if (!atomIndex_.Insert(atom, unsigned(atoms_.size()))) return;
     auto* rdAtom = new RDKit::Atom(atom->GetAtomicNumber());
     rdAtom->setFormalCharge(atom->GetFormalCharge());
-    const unsigned index = molecule_->addAtom(rdAtom, false, true);
-    atomIndex_.emplace(atom, index);
+    molecule_->addAtom(rdAtom, false, true);
     atoms_.push_back(atom);
 }
 
-// Each bond once: from the end with the lower index, to an end that is a converted atom.
+// Each bond once: from the end with the lower index, to an end that is a converted atom (only
+// atoms are in the index, so the look-up comes before anything reads the other end).
 void MoleculeConversion::AddBondsAmongAtoms()
 {
     for (unsigned i = 0; i < atoms_.size(); ++i) {
         for (Bond* bond : atoms_[i]->GetBonds()) {
-            Bondable* other = bond->GetOther(atoms_[i]);
-            if (!other || !other->IsA(ClassTypes::Atom)) continue;
-            const int j = GetAtomIndex(static_cast<Atom*>(other));
+            const int j = atomIndex_.Find(bond->GetOther(atoms_[i]));
             if (j <= int(i)) continue;
             const RDKit::Bond::BondType type = ToRDKitBondType(bond->GetBondType());
             const unsigned count = molecule_->addBond(i, unsigned(j), type);

@@ -2,6 +2,7 @@
 // Internal to platform/: an RDKit copy of model atoms and the bonds among them, with index maps
 // both ways, so that results computed on the copy can be written back. Only sources under
 // platform/ include this header (it brings in RDKit).
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +13,7 @@ namespace Veltrane {
 
 class Atom;
 class Bond;
+class Bondable;
 class Object;
 
 namespace RDKitAdapter {
@@ -50,10 +52,27 @@ private:
     void AddAtom(Atom* atom);
     void AddBondsAmongAtoms();
 
+    // The converted atoms by address (as bond ends): open addressing with linear probing, at
+    // most half full.
+    struct AtomIndex {
+        std::vector<std::pair<const Bondable*, unsigned>> slots;
+        size_t count = 0;
+        unsigned shift = 64;
+        size_t Home(const Bondable* atom) const
+        {
+            return size_t(((reinterpret_cast<uintptr_t>(atom) >> 4) * 0x9E3779B97F4A7C15ull) >> shift);
+        }
+        // The index of the atom, or -1 (also for null and for any other bond end).
+        int Find(const Bondable* atom) const;
+        // Adds the atom with that index unless it is there; false when it was.
+        bool Insert(const Bondable* atom, unsigned index);
+        void Reserve(size_t atoms);
+    };
+
     std::unique_ptr<RDKit::RWMol> molecule_;
     std::vector<Atom*> atoms_;
     std::vector<Bond*> bonds_;
-    std::unordered_map<const Atom*, unsigned> atomIndex_;
+    AtomIndex atomIndex_;
 };
 
 // Model bond types (Bond::BondType) and RDKit's. Types without an RDKit match become SINGLE

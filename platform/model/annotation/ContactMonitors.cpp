@@ -27,6 +27,15 @@ struct ContentKeyHash {
     size_t operator()(const ContentKey& k) const { return size_t(k.a ^ (k.b * 0x9E3779B97F4A7C15ull)); }
 };
 
+// A contact found: the two atoms' cache indices as one sort key, the hydrogen's index (-1 for
+// none) and the distance.
+struct Hit {
+    uint64_t key;
+    int32_t hydrogen;
+    uint32_t group = 0;   // hydrogen bonds: the donor's rank among the donors, in tree order
+    double distance;
+};
+
 struct ContactCache {
     uint64_t shapeGeneration = 0;
     int itemCount = -1;
@@ -46,6 +55,25 @@ struct ContactCache {
     // across rebuilds so that a change elsewhere in the tree leaves unchanged molecules as perceived.
     std::unordered_map<ContentKey, std::vector<uint8_t>, ContentKeyHash> rolesByContent;
 
+    // The hydrogen-bond search list, built with the roles: the atoms with a part in a hydrogen
+    // bond (hydrogens on donors, donors without their hydrogens as atoms, acceptors), in tree
+    // order, less those a monitor over a set of atoms leaves out, so that a search reads only these.
+    bool searchListBuilt = false;
+    std::vector<uint32_t> searchIndex;        // cache index
+    std::vector<const Atom*> searchAtom;
+    std::vector<const Atom*> searchDonor;     // for a hydrogen: its donor, else null
+    std::vector<uint32_t> searchDonorIndex;   // for a hydrogen: its donor's cache index
+    // The rank, among the distinct donors of the list in tree order, of a hydrogen's donor and of
+    // a donor without its hydrogens: hits are put in order by counting these.
+    std::vector<uint32_t> searchDonorRank, searchOwnRank;
+    uint32_t donorCount = 0;
+    std::vector<uint8_t> searchKind;          // SearchKind bits
+    std::vector<uint8_t> searchInSet;         // counts as in the set (a hydrogen with its donor)
+    // Scratch of the searches, kept so that a repeated search allocates nothing.
+    std::vector<Geometry::Point3d> scratchPoints, scratchDonorPoints;
+    std::vector<Hit> scratchHits, scratchSorted;
+    std::vector<uint32_t> scratchCounts;
+
     bool IsExcluded(size_t i, size_t j) const
     {
         for (uint32_t n = exclusionStart[i]; n < exclusionStart[i + 1]; ++n)
@@ -61,6 +89,7 @@ namespace {
 using detail::ContactCache;
 using detail::ContentKey;
 using detail::ContentKeyHash;
+using detail::Hit;
 using Geometry::Point3d;
 
 const TreeNode* NearestOf(const Atom* atom, uint16_t type)
@@ -187,27 +216,20 @@ void BuildRoles(ContactCache& cache)
         if (idx >= 0 && (cache.roles[size_t(idx)] & HBondDonor)) cache.donorOfHydrogen[i] = idx;
     }
     cache.rolesGeneration = Bondable::GetChemistryGeneration();
+    cache.searchListBuilt = false;
 }
-
-// A contact found: the two atoms' cache indices as one sort key, the hydrogen's index (-1 for
-// none) and the distance.
-struct Hit {
-    uint64_t key;
-    int32_t hydrogen;
-    double distance;
-};
 
 Hit MakeHit(uint32_t i, uint32_t j, double distance, int32_t hydrogen = -1)
 {
-    return Hit{(uint64_t(i) << 32) | j, hydrogen, distance};
+    return Hit{(uint64_t(i) << 32) | j, hydrogen, 0, distance};
 }
 
-// The hits sorted by their atoms' order, as contacts.
-void Emit(std::vector<Hit>& hits, const ContactCache& cache, std::vector<AtomContact>& out)
+bool ByAtoms(const Hit& a, const Hit& b) { return a.key != b.key ? a.key < b.key : a.hydrogen < b.hydrogen; }
+
+// The hits sorted by their atoms' order (unless `inOrder` says they are), as contacts.
+void Emit(std::vector<Hit>& hits, const ContactCache& cache, std::vector<AtomContact>& out, bool inOrder = false)
 {
-    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-        return a.key != b.key ? a.key < b.key : a.hydrogen < b.hydrogen;
-    });
+    if (!inOrder) std::sort(hits.begin(), hits.end(), ByAtoms);
     out.resize(hits.size());
     for (size_t n = 0; n < hits.size(); ++n) {
         const Hit& h = hits[n];
@@ -348,6 +370,85 @@ HBondMonitor::HBondMonitor(TreeNode* root, const BaseCollection& atoms, bool int
 
 HBondMonitor::~HBondMonitor() = default;
 
+namespace {
+
+enum SearchKind : uint8_t {
+    KindHydrogen = 1,
+    KindHeavyDonor = 2,
+    KindAcceptor = 4,
+    KindPlainAtom = 8,    // the atom keeps its position as Geometric3d does
+    KindPlainDonor = 16,  // so does the hydrogen's donor
+};
+
+// Whether an atom's position is Geometric3d's own (every atom class of the model so far): then a
+// search reads it without the virtual call, which also spares the read of the object's first line.
+bool IsPlain(const Atom* atom)
+{
+    switch (atom->GetClassType()) {
+    case ClassTypes::Atom:
+    case ClassTypes::Atom3d:
+    case ClassTypes::Head:
+    case ClassTypes::Tail:
+    case ClassTypes::RGroup:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Point3d PositionOf(const Atom* atom, bool plain) { return plain ? atom->GetStoredXYZ() : atom->GetXYZ(); }
+
+// The search list of a hydrogen-bond monitor; with `internalOnly` (over a set of atoms) only the
+// atoms in the set are kept.
+void BuildSearchList(ContactCache& cache, bool internalOnly)
+{
+    cache.searchIndex.clear();
+    cache.searchAtom.clear();
+    cache.searchDonor.clear();
+    cache.searchDonorIndex.clear();
+    cache.searchDonorRank.clear();
+    cache.searchOwnRank.clear();
+    cache.searchKind.clear();
+    cache.searchInSet.clear();
+    for (size_t i = 0; i < cache.atoms.size(); ++i) {
+        const int32_t donor = cache.donorOfHydrogen[i];
+        const uint8_t role = cache.roles[i];
+        uint8_t kind = 0;
+        if (donor >= 0) kind |= KindHydrogen;
+        if ((role & HBondDonor) && (role & HBondImplicitH)) kind |= KindHeavyDonor;
+        if (role & HBondAcceptor) kind |= KindAcceptor;
+        if (kind && IsPlain(cache.atoms[i])) kind |= KindPlainAtom;
+        if ((kind & KindHydrogen) && IsPlain(cache.atoms[size_t(donor)])) kind |= KindPlainDonor;
+        // A hydrogen counts as in the set with its donor.
+        const bool inSet = cache.inSet[i] || (donor >= 0 && cache.inSet[size_t(donor)]);
+        if (!kind || (internalOnly && !inSet)) continue;
+        cache.searchIndex.push_back(uint32_t(i));
+        cache.searchAtom.push_back(cache.atoms[i]);
+        cache.searchDonor.push_back(donor >= 0 ? cache.atoms[size_t(donor)] : nullptr);
+        cache.searchDonorIndex.push_back(donor >= 0 ? uint32_t(donor) : 0);
+        cache.searchKind.push_back(kind);
+        cache.searchInSet.push_back(inSet ? 1 : 0);
+    }
+    std::vector<uint32_t> donors;
+    for (size_t k = 0; k < cache.searchIndex.size(); ++k) {
+        if (cache.searchKind[k] & KindHydrogen) donors.push_back(cache.searchDonorIndex[k]);
+        if (cache.searchKind[k] & KindHeavyDonor) donors.push_back(cache.searchIndex[k]);
+    }
+    std::sort(donors.begin(), donors.end());
+    donors.erase(std::unique(donors.begin(), donors.end()), donors.end());
+    auto rankOf = [&](uint32_t i) { return uint32_t(std::lower_bound(donors.begin(), donors.end(), i) - donors.begin()); };
+    cache.searchDonorRank.assign(cache.searchIndex.size(), 0);
+    cache.searchOwnRank.assign(cache.searchIndex.size(), 0);
+    for (size_t k = 0; k < cache.searchIndex.size(); ++k) {
+        if (cache.searchKind[k] & KindHydrogen) cache.searchDonorRank[k] = rankOf(cache.searchDonorIndex[k]);
+        if (cache.searchKind[k] & KindHeavyDonor) cache.searchOwnRank[k] = rankOf(cache.searchIndex[k]);
+    }
+    cache.donorCount = uint32_t(donors.size());
+    cache.searchListBuilt = true;
+}
+
+} // namespace
+
 void HBondMonitor::GetContacts(std::vector<AtomContact>& out) const
 {
     out.clear();
@@ -355,59 +456,74 @@ void HBondMonitor::GetContacts(std::vector<AtomContact>& out) const
     if (!cache.exclusionsBuilt) BuildExclusions(cache);
     if (cache.rolesGeneration != Bondable::GetChemistryGeneration() || cache.roles.size() != cache.atoms.size())
         BuildRoles(cache);
-    const size_t n = cache.atoms.size();
-    // A hydrogen counts as in the set with its donor.
-    auto inSet = [&](size_t i) {
-        const int32_t donor = cache.donorOfHydrogen[i];
-        return cache.inSet[i] || (donor >= 0 && cache.inSet[size_t(donor)]);
-    };
-    enum : uint8_t { KindHydrogen = 1, KindHeavyDonor = 2, KindAcceptor = 4 };
-    std::vector<uint32_t> index;
-    std::vector<uint8_t> kinds;
-    std::vector<Point3d> points;
-    for (size_t i = 0; i < n; ++i) {
-        uint8_t kind = 0;
-        if (cache.donorOfHydrogen[i] >= 0) kind |= KindHydrogen;
-        if ((cache.roles[i] & HBondDonor) && (cache.roles[i] & HBondImplicitH)) kind |= KindHeavyDonor;
-        if (cache.roles[i] & HBondAcceptor) kind |= KindAcceptor;
-        if (!kind || (internalOnly_ && !wholeTree_ && !inSet(i))) continue;
-        index.push_back(uint32_t(i));
-        kinds.push_back(kind);
-        points.push_back(cache.atoms[i]->GetXYZ());
+    if (!cache.searchListBuilt) BuildSearchList(cache, internalOnly_ && !wholeTree_);
+    // The present coordinates of the listed atoms and of the hydrogens' donors, packed.
+    const size_t m = cache.searchIndex.size();
+    if (m < 2) return;
+    std::vector<Point3d>& points = cache.scratchPoints;
+    std::vector<Point3d>& donorPoints = cache.scratchDonorPoints;
+    points.resize(m);
+    donorPoints.resize(m);
+    // The atoms lie apart in memory: their positions are fetched a few atoms ahead of the reads.
+    constexpr size_t ahead = 8;
+    for (size_t k = 0; k < m; ++k) {
+        if (k + ahead < m) {
+            __builtin_prefetch(&cache.searchAtom[k + ahead]->GetStoredXYZ());
+            if (const Atom* donor = cache.searchDonor[k + ahead]) __builtin_prefetch(&donor->GetStoredXYZ());
+        }
+        const uint8_t kind = cache.searchKind[k];
+        points[k] = PositionOf(cache.searchAtom[k], kind & KindPlainAtom);
+        if (kind & KindHydrogen) donorPoints[k] = PositionOf(cache.searchDonor[k], kind & KindPlainDonor);
     }
-    if (points.size() < 2) return;
     const Geometry::CellList cells(points, MaxDonorAcceptor);
-    std::vector<Hit> found;
-    // The donor side x (a hydrogen or a heavy donor) with the acceptor y.
+    std::vector<Hit>& found = cache.scratchHits;
+    found.clear();
+    const uint8_t* kinds = cache.searchKind.data();
+    const uint32_t* index = cache.searchIndex.data();
+    // The donor side p (a hydrogen or a heavy donor) with the acceptor q.
     auto consider = [&](size_t p, size_t q, double d2) {
         if (!(kinds[q] & KindAcceptor)) return;
         const uint32_t x = index[p], y = index[q];
-        uint32_t donor;
-        const Atom* hydrogen = nullptr;
+        uint32_t donor, rank;
+        bool viaHydrogen = false;
         if ((kinds[p] & KindHydrogen) && d2 <= Squared(MaxHydrogenAcceptor)) {
-            donor = uint32_t(cache.donorOfHydrogen[x]);
+            donor = cache.searchDonorIndex[p];
             if (donor == y) return;
-            hydrogen = cache.atoms[x];
-            const double angle = AngleMonitor::Angle(cache.atoms[donor]->GetXYZ(), points[p], points[q]);
+            rank = cache.searchDonorRank[p];
+            viaHydrogen = true;
+            const double angle = AngleMonitor::Angle(donorPoints[p], points[p], points[q]);
             if (!(angle >= MinDonorHydrogenAcceptorAngle)) return;
         } else if ((kinds[p] & KindHeavyDonor) && x != y) {
             donor = x;
+            rank = cache.searchOwnRank[p];
             if (cache.IsExcluded(donor, y)) return;
         } else {
             return;
         }
         if (!wholeTree_) {
-            const bool a = inSet(x), b = inSet(y);
+            const bool a = cache.searchInSet[p], b = cache.searchInSet[q];
             if (internalOnly_ ? !(a && b) : (!(a || b) || (a && b && !displayInternal_))) return;
         }
         if (intermolecularOnly_ && cache.group[donor] == cache.group[y]) return;
-        found.push_back(MakeHit(donor, y, std::sqrt(d2), hydrogen ? int32_t(x) : -1));
+        found.push_back(MakeHit(donor, y, std::sqrt(d2), viaHydrogen ? int32_t(x) : -1));
+        found.back().group = rank;
     };
     cells.ForEachPairWithin(MaxDonorAcceptor, [&](size_t p, size_t q, double d2) {
         consider(p, q, d2);
         consider(q, p, d2);
     });
-    Emit(found, cache, out);
+    // The same order as Emit's sort without a sort of them all: the hits counted out by donor,
+    // then each donor's few put in order.
+    std::vector<uint32_t>& start = cache.scratchCounts;
+    start.assign(size_t(cache.donorCount) + 1, 0);
+    for (const Hit& h : found) ++start[h.group + 1];
+    for (size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
+    std::vector<Hit>& sorted = cache.scratchSorted;
+    sorted.resize(found.size());
+    for (const Hit& h : found) sorted[start[h.group]++] = h;
+    for (size_t b = 0, r = 0; r < cache.donorCount; b = start[r++])
+        if (start[r] - b > 1) std::sort(sorted.begin() + std::ptrdiff_t(b), sorted.begin() + std::ptrdiff_t(start[r]), ByAtoms);
+    Emit(sorted, cache, out, true);
 }
 
 // --- NeighborMonitor

@@ -14,8 +14,8 @@ ChemDoc* ChemDoc::CreateCheckpoint(uint16_t modelId, int,
     auto copy = std::make_unique<ChemDoc>(this);
     TreeRoot* target = copy->GetTreeRoot();
     if (!root_ || !target) return copy.release();
-    // A node the copy does not keep (a crystal cell) gives way to its contents, so that a
-    // molecule inside a cell is in the checkpoint too.
+    // A node the copy does not keep gives way to its contents, so that a molecule inside it is
+    // in the checkpoint too.
     std::vector<const TreeNode*> pending;
     for (const TreeNode* child : root_->GetChildren()) pending.push_back(child);
     for (size_t i = 0; i < pending.size(); ++i) {

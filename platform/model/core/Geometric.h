@@ -23,9 +23,16 @@ public:
     explicit Geometric3d(TreeNode* parent = nullptr) : Geometric(parent) {}
     Geometry::Point3d GetXYZ() const override { return xyz_; }
     void SetXYZ(const Geometry::Point3d& p) override { xyz_ = p; }
+    // The stored position, read without the virtual call: for packed reads over many objects
+    // of a class that keeps its position here (GetXYZ may differ in a class that overrides it).
+    const Geometry::Point3d& GetStoredXYZ() const { return xyz_; }
     // The corners of the box around the object; a point object has a box of size 0.
     virtual void CalculateExtents(Geometry::Point3d& min, Geometry::Point3d& max) const { min = max = xyz_; }
     virtual Geometry::Point3d CalculateCenter() const { return xyz_; }
+    // The stored position, for loops over many objects that read and write it without a
+    // virtual call. It is the position only where GetXYZ and SetXYZ are this class's own (as
+    // Bondable, which makes them final, guarantees).
+    Geometry::Point3d* GetStoredXYZ() { return &xyz_; }
 
 private:
     Geometry::Point3d xyz_;

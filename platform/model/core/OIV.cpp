@@ -40,6 +40,19 @@ CString OIV::GetInvariantString() const
     return s;
 }
 
+void OIV::Array::Resolve(const TreeRoot* root, std::vector<Object*>& out) const
+{
+    const size_t n = refs_.size();
+    out.assign(n, nullptr);
+    if (!root) return;
+    constexpr size_t ahead = 32;
+    for (size_t i = 0; i < n && i < ahead; ++i) root->PrefetchObject(refs_[i].number_);
+    for (size_t i = 0; i < n; ++i) {
+        if (i + ahead < n) root->PrefetchObject(refs_[i + ahead].number_);
+        if (refs_[i].number_ != 0) out[i] = root->FindObject(refs_[i].number_);
+    }
+}
+
 void OIV::Array::RemoveAt(int i, int count)
 {
     if (i < 0 || count <= 0 || size_t(i) >= refs_.size()) return;

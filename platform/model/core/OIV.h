@@ -78,6 +78,9 @@ public:
     // Resolves every reference in order, skipping those that are gone; returns the count.
     int GetObjects(const TreeRoot* root, BaseCollection& out) const;
     int GetObjects(const TreeRoot* root, OIDArray& out) const;
+    // Every reference resolved in order into `out`, null where it does not resolve; the look-ups
+    // are fetched a few ahead, so many references resolve at the pace of memory, not of its latency.
+    void Resolve(const TreeRoot* root, std::vector<Object*>& out) const;
     // Hands every reference in order to the enumerator, resolved against `root` (null when it
     // does not resolve), until the enumerator stops; returns how many it visited.
     int Enumerate(const TreeRoot* root, Enumerator& enumerator) const;

@@ -29,7 +29,7 @@ Base* Base::GetObjectA(uint32_t handle)
 TreeRoot::TreeRoot(uint16_t modelId) : modelId_(modelId)
 {
     LiveRoots().push_back(this);
-    objects_.emplace(GetOID(), this);
+    objects_.Set(GetOID(), this);
 }
 
 TreeRoot::~TreeRoot()
@@ -44,7 +44,7 @@ TreeRoot::~TreeRoot()
 void TreeRoot::Register(TreeNode* node)
 {
     if (dying_) return;
-    objects_[node->GetOID()] = node;
+    objects_.Set(node->GetOID(), node);
     if (node->IsSelected()) {
         IndexSelected(node);
         selectionOrderDirty_ = true;   // it keeps the serial of its old place
@@ -54,7 +54,7 @@ void TreeRoot::Register(TreeNode* node)
 void TreeRoot::Unregister(TreeNode* node)
 {
     if (dying_) return;
-    objects_.erase(node->GetOID());
+    objects_.Erase(node->GetOID());
     if (node->selectedSlot_ >= 0) UnindexSelected(node);
 }
 
@@ -268,8 +268,7 @@ void TreeRoot::ApplicableFromIndex(const Filter& filter, int behaviour, std::vec
 
 Object* TreeRoot::FindObject(uint32_t number) const
 {
-    auto it = objects_.find(number);
-    return it == objects_.end() ? nullptr : it->second;
+    return objects_.Find(number);
 }
 
 template <class Fn> void TreeRoot::ForEachDescendant(Fn fn) const

@@ -8,6 +8,7 @@
 #include "platform/model/core/Collections.h"
 #include "platform/model/core/Filters.h"
 #include "platform/model/core/Object.h"
+#include "platform/model/core/ObjectTable.h"
 
 // ---- Offline objects and extents: forward declarations ----
 namespace OstrelDatabase {
@@ -43,6 +44,9 @@ public:
 
     // The live object with this number in this tree, or null.
     Object* FindObject(uint32_t number) const;
+    // Brings what a FindObject of `number` reads first into the cache: a caller resolving many
+    // numbers asks a few ahead.
+    void PrefetchObject(uint32_t number) const { objects_.Prefetch(number); }
 
     // Count queries: whether the count lies in [min, max] (NoLimit for no bound).
     bool CheckTypeExists(uint16_t type, int min, int max, int behaviour = 0) const;
@@ -211,7 +215,7 @@ private:
 
     uint16_t modelId_;
     bool dying_ = false;
-    std::unordered_map<uint32_t, TreeNode*> objects_;
+    ObjectTable objects_;
     // The number of nodes of each class type as the last whole walk found them, kept while the
     // tree keeps its shape (TreeNode::GetShapeGeneration).
     mutable std::vector<int> typeCounts_;

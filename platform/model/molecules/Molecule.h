@@ -23,6 +23,10 @@ public:
     explicit Bondable(TreeNode* parent = nullptr) : Geometric3d(parent) {}
     ~Bondable() override;
 
+    // The position is the stored one (GetStoredXYZ) for every atom and pseudoatom.
+    Geometry::Point3d GetXYZ() const final { return Geometric3d::GetXYZ(); }
+    void SetXYZ(const Geometry::Point3d& p) final { Geometric3d::SetXYZ(p); }
+
     int GetNumBonds() const { return int(bonds_.size()); }
     Bond* GetBond(int i) const { return i >= 0 && size_t(i) < bonds_.size() ? bonds_[size_t(i)] : nullptr; }
     const std::vector<Bond*>& GetBonds() const { return bonds_; }

@@ -60,6 +60,12 @@ public:
     // The grid, compared by identity; null when the isosurface has none.
     VolumeGrid* GetVolume() const { return volume_.get(); }
     const std::shared_ptr<VolumeGrid>& GetSharedVolume() const { return volume_; }
+    // Gives the isosurface a grid (the stored form); the display extent stays as set.
+    void SetSharedVolume(std::shared_ptr<VolumeGrid> volume)
+    {
+        volume_ = std::move(volume);
+        contour_.reset();
+    }
 
     // Drawing settings: line width, transparency, isovalue, boundary, back side, volumetric display.
     const IsosurfaceDisplay& GetDisplaySettings() const { return display_; }
