@@ -124,6 +124,44 @@ void BM_BareRing(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// Deleting the ring sprouted on a bond (the clean-up of the ring cases, timed here): the ring
+// flags are perceived again over the ring system the deleted bonds leave, not the fragment.
+// Floor: deleting the same atoms and bonds made by hand (no ring flags, nothing to perceive).
+void BM_DeleteSproutedRing(benchmark::State& state)
+{
+    ProteinDocument protein(int(state.range(0)));
+    const size_t keep = size_t(protein.middle->GetNumChildren());
+    Object* from = protein.MiddleAtom()->GetBond(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        OrdCollection none;
+        CmdSproutRing ring(from, none, Point3d(), Point3d(1, 0, 0), 6, 1, 1);
+        protein.doc.ApplyCommand(ring);
+        state.ResumeTiming();
+        protein.DropAddedAtoms(keep);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_DeleteBareRing(benchmark::State& state)
+{
+    ProteinDocument protein(int(state.range(0)));
+    const size_t keep = size_t(protein.middle->GetNumChildren());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<Atom3d*> ring{protein.MiddleAtom(), protein.atoms[protein.atoms.size() / 2]};
+        for (int i = 0; i < 4; ++i) {
+            auto* a = new Atom3d(protein.middle, 6);
+            a->SetXYZ(Point3d(i, 5, 0));
+            ring.push_back(a);
+        }
+        for (int i = 1; i < 6; ++i) ring[size_t(i)]->MakeBond(ring[size_t((i + 1) % 6)], 1, false);
+        state.ResumeTiming();
+        protein.DropAddedAtoms(keep);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 #define SPROUT_SIZES RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond)->Complexity()
 
 BENCHMARK(BM_SproutAtom)->SPROUT_SIZES;
@@ -131,6 +169,8 @@ BENCHMARK(BM_BareAtom)->SPROUT_SIZES;
 BENCHMARK(BM_SproutRingOnBond)->SPROUT_SIZES;
 BENCHMARK(BM_SproutRingOnAtom)->SPROUT_SIZES;
 BENCHMARK(BM_BareRing)->SPROUT_SIZES;
+BENCHMARK(BM_DeleteSproutedRing)->SPROUT_SIZES;
+BENCHMARK(BM_DeleteBareRing)->SPROUT_SIZES;
 
 // Sprouting N atoms one after another, each from the one made before, on a molecule of 1000
 // atoms: the run costs the atoms it makes (linear in N), never the molecule once per atom.

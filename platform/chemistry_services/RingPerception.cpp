@@ -285,4 +285,22 @@ void RingPerception::PerceiveFragment(Bondable* start)
     }
 }
 
+void RingPerception::PerceiveRingSystems(Bondable* start)
+{
+    if (!start) return;
+    // Every ring left runs over bonds flagged before, so the flagged bonds reachable from the
+    // start hold all the rings that the removed bonds could have touched.
+    std::vector<Bondable*> atoms{start};
+    const uint32_t walk = Bondable::NewWalk();
+    start->SetWalkIndex(walk, 0);
+    for (size_t i = 0; i < atoms.size(); ++i)
+        for (Bond* bond : atoms[i]->GetBonds()) {
+            Bondable* other = bond->GetOther(atoms[i]);
+            if (!bond->IsInRing() || !other || other->GetWalkIndex(walk) >= 0) continue;
+            other->SetWalkIndex(walk, int(atoms.size()));
+            atoms.push_back(other);
+        }
+    RingMembership(atoms).Write();
+}
+
 } // namespace Veltrane

@@ -43,6 +43,10 @@ public:
     // Brings the ring flags of every atom and bond reachable from `atom` through bonds up to
     // date (membership only). Linear in the size of that fragment.
     static void PerceiveFragment(Bondable* atom);
+    // The same after ring bonds went: only the atoms reachable from `atom` through bonds still
+    // flagged in a ring can lose their flags (removing bonds makes no ring), so the search stays
+    // within those ring systems. Linear in their size; the flags must have been right before.
+    static void PerceiveRingSystems(Bondable* atom);
 
 private:
     Object* target_;

@@ -286,3 +286,49 @@ TEST_F(EditingFixture, RingMembershipTellsRingBondsFromBridges)
     EXPECT_FALSE(x->IsInRing() || y->IsInRing());
     EXPECT_TRUE(first[0]->IsInRing());
 }
+
+// Deleting ring bonds or ring atoms re-perceives only the ring systems they touched; the flags
+// left must be those of the structure that remains, in that system and in every other one.
+TEST_F(EditingFixture, DeletingRingBondsLeavesTheFlagsOfTheRemainingStructure)
+{
+    enum Cut { Bridge, SharedRingBond, AtomOfOtherRing };
+    for (Cut cut : {Bridge, SharedRingBond, AtomOfOtherRing}) {
+        SCOPED_TRACE(int(cut));
+        molecule = new Molecule(doc.GetTreeRoot());
+        // The bicyclic system above (ring bridged by x-y), linked by a chain to a five-ring.
+        std::vector<Atom3d*> first = Ring(6, {Bond::Single});
+        Atom3d* x = Add(6), *y = Add(6);
+        first[0]->MakeBond(x);
+        first[3]->MakeBond(y);
+        x->MakeBond(y);
+        Atom3d* link1 = Add(7), *link2 = Add(7);
+        first[4]->MakeBond(link1);
+        link1->MakeBond(link2);
+        std::vector<Atom3d*> third = Ring(5, {Bond::Single});
+        link2->MakeBond(third[0]);
+        ASSERT_TRUE(RingPerception(molecule).Perceive());
+        ASSERT_TRUE(x->FindBond(y)->IsInRing() && third[0]->FindBond(third[1])->IsInRing());
+
+        std::vector<Atom*> ringAtoms(first.begin(), first.end());
+        ringAtoms.insert(ringAtoms.end(), {x, y});
+        ringAtoms.insert(ringAtoms.end(), third.begin(), third.end());
+        if (cut == Bridge) {
+            TreeNode::DeleteSubtrees({x->FindBond(y)});
+            std::erase_if(ringAtoms, [&](Atom* a) { return a == x || a == y; });
+        } else if (cut == SharedRingBond) {
+            // The outer cycle first[0]-x-y-first[3]-first[4]-first[5] stays a ring.
+            TreeNode::DeleteSubtrees({first[1]->FindBond(first[2])});
+            std::erase_if(ringAtoms, [&](Atom* a) { return a == first[1] || a == first[2]; });
+        } else {
+            TreeNode::DeleteSubtrees({third[2]});
+            ringAtoms.resize(8);
+        }
+        for (Atom* a : Fixtures::AtomsOf(molecule)) {
+            const bool ring = std::find(ringAtoms.begin(), ringAtoms.end(), a) != ringAtoms.end();
+            EXPECT_EQ(a->IsInRing(), ring) << a->GetID();
+        }
+        // No chain bond joins two ring atoms here, so a bond lies in a ring when both its ends do.
+        for (Bond* b : Fixtures::BondsOf(molecule))
+            EXPECT_EQ(b->IsInRing(), b->GetAtom(0)->IsInRing() && b->GetAtom(1)->IsInRing());
+    }
+}

@@ -69,7 +69,7 @@ void TreeNode::DeleteSubtrees(const std::vector<TreeNode*>& nodes)
         }
     }
 
-    // Surviving ends of ring bonds that go: their fragments' ring flags are perceived again.
+    // Surviving ends of ring bonds that go: their ring systems are perceived again.
     std::vector<Bondable*> ringSeeds;
     for (const Doomed& d : doomed) {
         const Bond* bond = ModelCast<Bond>(d.node);
@@ -112,10 +112,10 @@ void TreeNode::DeleteSubtrees(const std::vector<TreeNode*>& nodes)
         }
     for (const Doomed& d : doomed) delete d.node;
 
-    // Each touched fragment once: a seed that an earlier perception reached is skipped.
+    // Each touched ring system once: a seed that an earlier perception reached is skipped.
     const uint32_t batch = Bondable::NewWalk();
     for (Bondable* seed : ringSeeds)
-        if (seed->GetWalkStamp() <= batch) RingPerception::PerceiveFragment(seed);
+        if (seed->GetWalkStamp() <= batch) RingPerception::PerceiveRingSystems(seed);
 }
 
 int TreeNode::MoveNodes(const std::vector<std::pair<TreeNode*, TreeNode*>>& moves)
