@@ -570,6 +570,8 @@ void WriteConformerFields(ByteWriter& w, const TreeNode& node, const RecordIndex
 // The fields of the classes the form learnt after the 2D layer; each record's last fields.
 void WriteLaterClassFields(ByteWriter& w, const TreeNode& node, const RecordIndex& index)
 {
+    // Atoms, the bulk of a document, have none of these fields.
+    if (node.IsA(ClassTypes::Atom)) return;
     WriteConformerFields(w, node, index);
     WriteDiagramAndCellFields(w, node, index);
     if (const Feature* f = ModelCast<Feature>(&node)) {
@@ -1588,6 +1590,7 @@ bool ForestReader::ApplyConformers()
 
 bool ForestReader::ReadLaterClassFields(TreeNode* node, uint32_t i, ByteReader& r)
 {
+    if (node->IsA(ClassTypes::Atom)) return true;   // atoms have none of these fields
     if (!ReadConformerFields(node, i, r)) return false;
     if (!ReadDiagramAndCellFields(node, i, r)) return false;
     auto length = [](double v) { return std::abs(v) <= kMaxLength; };
