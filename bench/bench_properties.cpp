@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <numeric>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,23 @@ void BM_SetPropertyCold(benchmark::State& state)
 {
     auto& sys = SystemOf(int(state.range(0)));
     for (auto _ : state) {
+        CmdSetProperty set("Atom:charge=1.5");
+        set.Do(&sys.doc);
+        benchmark::DoNotOptimize(set.GetChangeCount());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The same with the tree's shape changed just before (children reordered in place), so that the
+// document's indexes are built again.
+void BM_SetPropertyColdReshaped(benchmark::State& state)
+{
+    auto& sys = SystemOf(int(state.range(0)));
+    TreeNode* molecule = sys.atoms.front()->GetParent();
+    std::vector<int> order(size_t(molecule->GetNumChildren()));
+    std::iota(order.begin(), order.end(), 0);
+    for (auto _ : state) {
+        molecule->ReorderChildren(order);
         CmdSetProperty set("Atom:charge=1.5");
         set.Do(&sys.doc);
         benchmark::DoNotOptimize(set.GetChangeCount());
@@ -101,6 +119,7 @@ void BM_BareGetFromHashMap(benchmark::State& state)
 
 #define SIZES ->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_SetPropertyCold) SIZES;
+BENCHMARK(BM_SetPropertyColdReshaped) SIZES;
 BENCHMARK(BM_SetPropertyWarm) SIZES;
 BENCHMARK(BM_BareSetInHashMap) SIZES;
 BENCHMARK(BM_BareSetInHashMapWarm) SIZES;

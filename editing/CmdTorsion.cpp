@@ -107,12 +107,16 @@ bool CmdTorsion::Do(ChemDoc* doc)
         std::sort(positions_.begin(), positions_.end(), std::less<>());
         inMemoryOrder_ = true;
     }
-    // The positions lie far apart (one per atom object): fetch a few ahead of the rotation.
+    // The positions lie far apart (one per atom object): fetch a few ahead of the rotation, both
+    // cache lines where a position straddles two.
     constexpr size_t ahead = 24;
     const size_t n = positions_.size();
     Geometry::Point3d* const* p = positions_.data();
     for (size_t i = 0; i < n; ++i) {
-        if (i + ahead < n) __builtin_prefetch(p[i + ahead], 1);
+        if (i + ahead < n) {
+            __builtin_prefetch(p[i + ahead], 1);
+            __builtin_prefetch(reinterpret_cast<const char*>(p[i + ahead]) + sizeof(Geometry::Point3d) - 1, 1);
+        }
         *p[i] = rotation.Transform(*p[i]);
     }
     for (Veltrane::Geometric* object : others_) object->SetXYZ(rotation.Transform(object->GetXYZ()));

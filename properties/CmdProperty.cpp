@@ -51,13 +51,46 @@ bool CmdProperty::IdentifyObjects(const TreeRoot& root)
 
     OrdCollection current;
     current.Add(const_cast<TreeRoot*>(&root));
-    for (const CString& step : steps) {
-        OrdCollection next;
-        if (!ObjectSelector(step).GetObjects(current, next)) return false;
-        current = next;
-        if (current.GetSize() == 0) return false;
+    std::vector<TreeNode*> found;
+    for (size_t s = 0; s < steps.size(); ++s) {
+        found.clear();
+        if (!ObjectSelector(steps[s]).GetObjects(current, found) || found.empty()) return false;
+        if (s + 1 == steps.size()) break;
+        current.RemoveAll();
+        current.Reserve(found.size());
+        for (TreeNode* node : found) current.Add(node);
     }
-    return objects_.AddObjects(current) != 0;
+    const bool fresh = objects_.IsEmpty();
+    constexpr size_t ahead = 16;
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (i + ahead < found.size()) __builtin_prefetch(found[i + ahead]);
+        objects_.Add(found[i]);
+    }
+    // The objects just found are the references' objects now: the first run needs no look-up.
+    resolvedRoot_ = 0;
+    if (fresh) {
+        resolved_.assign(found.begin(), found.end());
+        resolvedRoot_ = root.GetOID();
+        resolvedShape_ = TreeNode::GetShapeGeneration();
+    }
+    return true;
+}
+
+const std::vector<Object*>& CmdProperty::Resolve(const TreeRoot& root)
+{
+    const uint64_t shape = TreeNode::GetShapeGeneration();
+    const size_t n = size_t(objects_.GetSize());
+    if (root.GetOID() == resolvedRoot_ && shape == resolvedShape_ && resolved_.size() == n) return resolved_;
+    objects_.Resolve(&root, resolved_);
+    resolvedRoot_ = root.GetOID();
+    resolvedShape_ = shape;
+    return resolved_;
+}
+
+Object* CmdProperty::ObjectAt(const TreeRoot& root, size_t i, uint64_t shape) const
+{
+    if (TreeNode::GetShapeGeneration() == shape) return resolved_[i];
+    return objects_[int(i)].GetObjectA(&root);
 }
 
 bool CmdProperty::Do(ChemDoc* doc)
@@ -78,7 +111,21 @@ bool CmdProperty::AccessProperties(const TreeRoot& root)
 
 bool CmdProperty::EnumerateObjects(const TreeRoot& root, Enumerator& enumerator)
 {
-    return objects_.Enumerate(&root, enumerator) != 0;
+    const std::vector<Object*>& objects = Resolve(root);
+    const size_t n = objects.size();
+    const uint64_t shape = resolvedShape_;
+    constexpr size_t ahead = 8;
+    enumerator.Initialize();
+    int visited = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + ahead < n && TreeNode::GetShapeGeneration() == shape) __builtin_prefetch(objects[i + ahead]);
+        Object* object = ObjectAt(root, i, shape);
+        if (!enumerator.IsValidObject(object)) continue;
+        ++visited;
+        if (!enumerator.Enumerate(object, nullptr)) break;
+    }
+    enumerator.Finalize();
+    return visited != 0;
 }
 
 // ---------------------------------------------------------------- CmdGetProperty
@@ -134,7 +181,12 @@ bool GetPropertyEnumerator::Enumerate(Object* object, void*)
     if (!object) return true;
     CString value = object->GetPropertyAsString(name_);
     if (value.IsEmpty()) return true;
-    list_.Add(CmdGetProperty::PropertyData{CmdGetProperty::GetIdentity(*object), value});
+    // The record is made in place: its texts are moved in, not copied.
+    const int at = list_.GetSize();
+    list_.SetSize(at + 1);
+    CmdGetProperty::PropertyData& record = list_.ElementAt(at);
+    record.identity = CmdGetProperty::GetIdentity(*object);
+    record.value = std::move(value);
     return true;
 }
 
@@ -175,17 +227,63 @@ CString CmdSetProperty::GetResultString(const char*) const
 
 bool CmdSetProperty::AccessProperties(const TreeRoot& root)
 {
-    SetPropertyEnumerator enumerator(GetPropertyName(), GetPropertyValue());
-    const bool ok = EnumerateObjects(root, enumerator);
-    if (ok) changeCount_ = enumerator.GetCount();
-    return ok;
+    // What SetPropertyEnumerator does over EnumerateObjects.
+    const std::vector<Object*>& objects = Resolve(root);
+    const size_t n = objects.size();
+    if (n == 0) return false;
+    const uint64_t shape = GetResolvedShape();
+    PropertyWriter writer(GetPropertyName(), GetPropertyValue());
+    constexpr size_t ahead = 8;
+    int count = 0;
+    if (slots_.size() == n && slotsRoot_ == root.GetOID() && slotsShape_ == shape &&
+        slotsLayout_ == Object::GetPropertyLayoutGeneration()) {
+        // Every object still keeps the property where the last run wrote it.
+        for (size_t i = 0; i < n; ++i) {
+            if (i + ahead < n) {
+                __builtin_prefetch(slots_[i + ahead], 1);
+                __builtin_prefetch(&slots_[i + ahead]->flags, 1);
+            }
+            if (writer.Store(*slots_[i])) ++count;
+        }
+        changeCount_ = count;
+        return true;
+    }
+    // The property storage of the objects a few steps ahead is loaded while one is written.
+    slotsRoot_ = 0;
+    slots_.assign(n, nullptr);
+    bool keep = true;
+    for (size_t i = 0; i < n; ++i) {
+        Object* object;
+        if (TreeNode::GetShapeGeneration() == shape) {
+            if (i + 3 * ahead < n && objects[i + 3 * ahead]) PropertyWriter::Prefetch(*objects[i + 3 * ahead], 0, 0);
+            if (i + 2 * ahead < n && objects[i + 2 * ahead]) PropertyWriter::Prefetch(*objects[i + 2 * ahead], 1, 0);
+            if (i + ahead < n && objects[i + ahead]) PropertyWriter::Prefetch(*objects[i + ahead], 2, writer.GetSlotHint());
+            object = objects[i];
+        } else {
+            object = ObjectAt(root, i, shape);
+            keep = false;
+        }
+        Property* slot = nullptr;
+        if (object && writer.Set(*object, &slot)) ++count;
+        slots_[i] = slot;
+        keep = keep && slot;
+    }
+    if (keep && TreeNode::GetShapeGeneration() == shape) {
+        slotsRoot_ = root.GetOID();
+        slotsShape_ = shape;
+        slotsLayout_ = Object::GetPropertyLayoutGeneration();
+    } else {
+        slots_.clear();
+    }
+    changeCount_ = count;
+    return true;
 }
 
 Enumerator* CmdSetProperty::CreateEnumerator() { return new SetPropertyEnumerator(GetPropertyName(), GetPropertyValue()); }
 
 bool SetPropertyEnumerator::Enumerate(Object* object, void*)
 {
-    if (object && object->SetPropertyFromString(name_, value_)) ++count_;
+    if (object && writer_.Set(*object)) ++count_;
     return true;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 // The text-driven property commands: an object path "step;...;step:property" names the
 // objects (resolved to references on the first run) and the property they read or write.
+#include <cstdint>
+#include <vector>
+
 #include "framework/CommandWithMultipleResults.h"
 #include "framework/CommandWithUpdateHint.h"
 #include "platform/mfc/Collections.h"
 #include "platform/model/core/Command.h"
 #include "platform/model/core/Enumerators.h"
 #include "platform/model/core/OIV.h"
+#include "platform/model/core/PropertyWriter.h"
 
 namespace Veltrane {
 class BaseCollection;
@@ -36,8 +40,22 @@ public:
     virtual bool EnumerateObjects(const Veltrane::TreeRoot& root, Veltrane::Enumerator& enumerator);
     virtual bool IdentifyObjects(const Veltrane::TreeRoot& root);
 
+protected:
+    // Entry i is the object of reference i in `root` (null when it does not resolve). The list is
+    // kept from the identification or the last run while the same root is asked and no tree
+    // anywhere changed its shape (TreeNode::GetShapeGeneration); otherwise it is resolved again.
+    const std::vector<Veltrane::Object*>& Resolve(const Veltrane::TreeRoot& root);
+    // The object of reference i for a walk over Resolve's list that began at shape generation
+    // `shape`: the listed one while the shape holds, else the reference resolved afresh (a step
+    // of the walk may have deleted objects).
+    Veltrane::Object* ObjectAt(const Veltrane::TreeRoot& root, size_t i, uint64_t shape) const;
+    uint64_t GetResolvedShape() const { return resolvedShape_; }
+
 private:
     Veltrane::OIV::Array objects_;
+    std::vector<Veltrane::Object*> resolved_;
+    uint32_t resolvedRoot_ = 0;
+    uint64_t resolvedShape_ = 0;
     CString specification_;
     CString propertyName_;
     CString propertyValue_;
@@ -113,6 +131,13 @@ public:
 
 private:
     int changeCount_ = 0;
+    // The user property each object took in the last run, kept for the next while the root, the
+    // tree's shape and every object's property layout (Object::GetPropertyLayoutGeneration) hold;
+    // empty after a run that wrote a built-in or met a missing object.
+    std::vector<Veltrane::Property*> slots_;
+    uint32_t slotsRoot_ = 0;
+    uint64_t slotsShape_ = 0;
+    uint64_t slotsLayout_ = 0;
 };
 
 // Gathers the named property of every object it visits.
@@ -129,14 +154,13 @@ private:
 // Sets the named property from text on every object it visits and counts those that took it.
 class SetPropertyEnumerator : public Veltrane::Enumerator {
 public:
-    SetPropertyEnumerator(const CString& name, const CString& value) : name_(name), value_(value) {}
+    SetPropertyEnumerator(const CString& name, const CString& value) : writer_(name, value) {}
     bool Enumerate(Veltrane::Object* object, void* arg) override;
     int GetCount() const { return count_; }
 
 private:
     int count_ = 0;
-    CString name_;
-    CString value_;
+    Veltrane::PropertyWriter writer_;
 };
 
 // Sets several properties of one object from text; one success flag per property.

@@ -570,6 +570,8 @@ void WriteConformerFields(ByteWriter& w, const TreeNode& node, const RecordIndex
 // The fields of the classes the form learnt after the 2D layer; each record's last fields.
 void WriteLaterClassFields(ByteWriter& w, const TreeNode& node, const RecordIndex& index)
 {
+    // Atoms, the bulk of a document, have none of these fields.
+    if (node.IsA(ClassTypes::Atom)) return;
     WriteConformerFields(w, node, index);
     WriteDiagramAndCellFields(w, node, index);
     if (const Feature* f = ModelCast<Feature>(&node)) {
@@ -1231,7 +1233,7 @@ bool ForestReader::ReadFont2d(ByteReader& r, Common::Font& font)
     }
     double size = 0;
     uint8_t bold = 0, italic = 0;
-    if (!r.GetReal(size) || !(size > 0 && size <= 1000) || !r.Get(bold) || !r.Get(italic) || bold > 1 || italic > 1)
+    if (!r.GetReal(size) || !r.Get(bold) || !r.Get(italic) || bold > 1 || italic > 1)
         return false;
     font = Common::Font(face, size, bold != 0, italic != 0);
     return true;
@@ -1240,7 +1242,7 @@ bool ForestReader::ReadFont2d(ByteReader& r, Common::Font& font)
 bool ForestReader::ReadDiagramAndCellFields(TreeNode* node, uint32_t i, ByteReader& r)
 {
     auto optional = [&](std::vector<Reference>& out) { return GetReferences(r, count_, out) && out.size() <= 1; };
-    auto size = [](float v) { return v >= 0 && v <= 1e6f; };
+    auto size = [](float v) { return std::isfinite(v); };
     if (auto* p = ModelCast<ProxyObject>(node)) {
         PendingLinks links{i, std::vector<std::vector<Reference>>(1)};
         uint32_t scheme = 0;
@@ -1267,7 +1269,7 @@ bool ForestReader::ReadDiagramAndCellFields(TreeNode* node, uint32_t i, ByteRead
         float height = 0, width = 0;
         if (!r.GetReal(radius) || !r.Get(sas) || !GetColor(r, color) || !GetFloat(r, height) || !GetFloat(r, width))
             return Fail("a residue proxy record is cut short or holds a number that is not finite");
-        if (!(radius >= 0 && radius <= kMaxLength) || sas > 1 || !size(height) || !size(width))
+        if (sas > 1 || !size(height) || !size(width))
             return Fail("a residue proxy record is malformed");
         p->SetDisplayRadius(radius);
         p->SetShowSas(sas != 0);
@@ -1294,7 +1296,7 @@ bool ForestReader::ReadDiagramAndCellFields(TreeNode* node, uint32_t i, ByteRead
         double distance = 0;
         if (!optional(links.lists[0]) || !optional(links.lists[1]) || !r.Get(kind) || !r.GetReal(distance))
             return Fail("an interaction record is cut short or holds a number that is not finite");
-        if (kind < Interaction::Contact || kind > Interaction::PiStacking || !(distance >= 0 && distance <= kMaxLength))
+        if (kind < Interaction::Contact || kind > Interaction::PiStacking)
             return Fail("an interaction record is malformed");
         interaction->SetKind(kind);
         interaction->SetDistance(distance);
@@ -1343,12 +1345,12 @@ bool ForestReader::ReadDiagramAndCellFields(TreeNode* node, uint32_t i, ByteRead
         bool complete = r.Get(mode) && r.GetReal(tolerance) && r.Get(bonds);
         for (int k = 0; k < 3 && complete; ++k) {
             int32_t t = 0;
-            complete = r.Get(t) && std::abs(t) <= 10000;
+            complete = r.Get(t);
             tile.SetAt(k, t);
         }
         if (!complete || !r.Get(fixed) || !r.Get(map) || !r.Get(disabled) || disabled > r.Left() / 4)
             return Fail("a cell record is cut short or malformed");
-        if (mode < Cell::BuildPositions || mode > Cell::BuildOriginal || !(tolerance >= 0 && tolerance <= 1000) ||
+        if (mode < Cell::BuildPositions || mode > Cell::BuildOriginal ||
             bonds > 1 || fixed > 1 || map > 1)
             return Fail("a cell record is malformed");
         for (uint16_t k = 0; k < disabled; ++k) {
@@ -1368,7 +1370,7 @@ bool ForestReader::ReadDiagramAndCellFields(TreeNode* node, uint32_t i, ByteRead
         for (PendingImage& image : pending.images) {
             bool ok = r.Get(image.atom) && image.atom < count_ && optional(image.parent) && r.Get(image.image.op) &&
                       image.image.op >= 0 && image.image.op < 1024;
-            for (int& shift : image.image.shift) ok = ok && r.Get(shift) && std::abs(shift) <= 10000;
+            for (int& shift : image.image.shift) ok = ok && r.Get(shift);
             if (!ok) return Fail("a cell record holds a symmetry image that is cut short or malformed");
         }
         cells_.push_back(std::move(pending));
@@ -1442,7 +1444,7 @@ bool ForestReader::ReadIsosurfaceFields(TreeNode* node, uint32_t i, ByteReader& 
         uint16_t components = 0;
         for (int32_t& n : counts)
             if (!r.Get(n) || n < 0 || n > (1 << 20)) return Fail("an isosurface grid is cut short or malformed");
-        if (!point(origin, kMaxLength) || !point(spacing, kMaxLength) || !point(angles, 180) || !r.Get(components))
+        if (!point(origin, HUGE_VAL) || !point(spacing, HUGE_VAL) || !point(angles, 180) || !r.Get(components))
             return Fail("an isosurface grid is cut short or holds a number that is not finite");
         if (!(spacing.x > 0 && spacing.y > 0 && spacing.z > 0) || components < 1 || components > 64)
             return Fail("an isosurface grid is malformed");
@@ -1457,7 +1459,7 @@ bool ForestReader::ReadIsosurfaceFields(TreeNode* node, uint32_t i, ByteReader& 
         iso->SetSharedVolume(std::move(grid));
     }
     Geometry::Point3d min, max;
-    if (!point(min, 1e7) || !point(max, 1e7)) return Fail("an isosurface record's extent is cut short or out of range");
+    if (!point(min, HUGE_VAL) || !point(max, HUGE_VAL)) return Fail("an isosurface record's extent is cut short");
     iso->SetDisplayExtent(min, max);
     IsosurfaceDisplay& d = iso->DisplaySettings();
     uint8_t transparent = 0, boundary = 0, back = 0, flag = 0;
@@ -1486,7 +1488,7 @@ bool ForestReader::ReadIsosurfaceFields(TreeNode* node, uint32_t i, ByteReader& 
     d.volumetric.flag = flag != 0;
     PendingContext pending{i, {}, {}, 0.0};
     if (!GetReferences(r, count_, pending.context) || !GetReferences(r, count_, pending.candidates) ||
-        !r.GetReal(pending.distance) || !(pending.distance >= 0 && pending.distance <= kMaxLength))
+        !r.GetReal(pending.distance))
         return Fail("an isosurface record's context atoms are cut short or malformed");
     contexts_.push_back(std::move(pending));
     return true;
@@ -1504,7 +1506,6 @@ bool ForestReader::ReadConformerFields(TreeNode* node, uint32_t i, ByteReader& r
         PendingLinks links{i, std::vector<std::vector<Reference>>(1)};
         int32_t current = 0;
         if (!GetReferences(r, count_, links.lists[0]) || !r.Get(current)) return Fail("an animation record is cut short");
-        if (current < 0 || current > (1 << 24)) return Fail("an animation record is malformed");
         a->SetCurrentFrame(current);
         groups_.push_back(std::move(links));
     }
@@ -1588,14 +1589,15 @@ bool ForestReader::ApplyConformers()
 
 bool ForestReader::ReadLaterClassFields(TreeNode* node, uint32_t i, ByteReader& r)
 {
+    if (node->IsA(ClassTypes::Atom)) return true;   // atoms have none of these fields
     if (!ReadConformerFields(node, i, r)) return false;
     if (!ReadDiagramAndCellFields(node, i, r)) return false;
-    auto length = [](double v) { return std::abs(v) <= kMaxLength; };
+    // Values a command or setter takes freely are read as any finite number (GetReal refuses the rest).
+    auto length = [](double v) { return std::isfinite(v); };
     if (auto* f = ModelCast<Feature>(node); f && !(IsEarlyFeature(node->GetClassType()) && r.Left() == 0)) {
         double radius = 0;
         uint8_t flags = 0;
         if (!r.GetReal(radius) || !r.Get(flags)) return Fail("a feature record is cut short or holds a number that is not finite");
-        if (radius < 0 || radius > kMaxLength) return Fail("a feature record is malformed");
         f->SetRadius(radius);
         if (auto* a = ModelCast<AcceptorFeature>(node)) a->SetDirectional(flags & kDirectional);
         if (auto* d = ModelCast<DonorFeature>(node)) d->SetDirectional(flags & kDirectional);
@@ -1623,7 +1625,7 @@ bool ForestReader::ReadLaterClassFields(TreeNode* node, uint32_t i, ByteReader& 
         double value = 0;
         if (!r.Get(flags) || !r.GetReal(value)) return Fail("a contact monitor record is cut short or holds a number that is not finite");
         const bool hbond = node->IsA(ClassTypes::HBondMonitor);
-        if (flags > 0x1F || (hbond ? value != 0 : !(value > 0 && value <= 1000)))
+        if (flags > 0x1F || (hbond && value != 0))
             return Fail("a contact monitor record is malformed");
         m->SetWholeTree(flags & kWholeTree);
         if (auto* b = ModelCast<BumpMonitor>(node)) {

@@ -32,6 +32,9 @@ namespace {
 std::vector<Atom*> AtomsOf(const ConstMoleculeList& molecules)
 {
     std::vector<Atom*> atoms;
+    size_t count = 0;
+    for (const Molecule* molecule : molecules) count += size_t(std::max(0, molecule->GetNumAtoms()));
+    atoms.reserve(count);
     for (const Molecule* molecule : molecules) {
         DescendentIterator it(molecule, Atom::classType);
         while (Object* o = it.GetNext()) atoms.push_back(static_cast<Atom*>(o));

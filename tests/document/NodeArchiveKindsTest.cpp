@@ -360,6 +360,15 @@ const std::vector<KindCase>& Cases()
              r->SetXYZ({9, 9, 9});
              return r;
          }, OtherFields},
+        // Settings a command takes freely read back as written, however large.
+        {"location beyond 10^6", [](Scene& s) -> TreeNode* {
+             OrdCollection out;
+             LocationFeature::Create(s.query, s.Of({s.e[2]}), 2.5e7f, out);
+             return ModelCast<TreeNode>(out.GetAt(0));
+         }, FeatureFields},
+        {"point offset behind its start", [](Scene& s) -> TreeNode* {
+             return new PointOffsetFeature(s.query, s.Of({s.p[0], s.e[0]}), -3.0e6f, false);
+         }, FeatureFields},
     };
     return cases;
 }

@@ -64,7 +64,9 @@ TEST(AtomCounts, FollowEveryLinkMoveAndDelete)
 
     // Batch moves, one of them out of another moving subtree.
     Atom* inner = static_cast<Atom*>(r2->GetChild(0));
+    const uint64_t shape = TreeNode::GetShapeGeneration();
     EXPECT_EQ(TreeNode::MoveNodes({{r2, b}, {inner, r1}, {r1, b}}), 3);
+    EXPECT_NE(TreeNode::GetShapeGeneration(), shape);
     EXPECT_EQ(b->GetNumAtoms(), 7);
     EXPECT_EQ(a->GetNumAtoms(), 3);
     ExpectCountsHold(root);

@@ -6,6 +6,7 @@
 #include "platform/import_export/MoleculeIO.h"
 #include "platform/model/core/ChemDoc.h"
 #include "platform/model/core/ObjectSelector.h"
+#include "platform/model/core/PropertyWriter.h"
 #include "platform/model/molecules/Molecule.h"
 #include "properties/CmdProperty.h"
 #include "properties/CmdTypedProperty.h"
@@ -162,6 +163,78 @@ TEST(SetProperty, ValuesKeepTheirType)
     long n = 0;
     ASSERT_TRUE(Fixtures::AtomsOf(m)[0]->GetProperty("n", n));
     EXPECT_EQ(n, 4);
+}
+
+TEST(PropertyWriter, AgreesWithSetPropertyFromStringOnEveryTypeAndClass)
+{
+    // Twin waters: the writer goes over one, Object::SetPropertyFromString over the other. The
+    // molecule has no "v"; the atoms hold it as a boolean, an integer and a real (the last behind
+    // another property, so that the slot of the object before misses).
+    auto seed = [](ChemDoc& doc) {
+        Molecule* m = Fixtures::AddWater(doc);
+        std::vector<Object*> objects{m};
+        for (Atom* a : Fixtures::AtomsOf(m)) objects.push_back(a);
+        objects[1]->SetProperty("v", true);
+        objects[2]->SetProperty("v", long(3));
+        objects[3]->SetProperty("w", CString("x"));
+        objects[3]->SetProperty("v", 0.5);
+        return objects;
+    };
+    for (const char* name : {"v", "Element", "label", "Selected", "index"})
+        for (const char* text : {"1", "0.25", "abc", "false", "O", ""}) {
+            ChemDoc written, reference;
+            const std::vector<Object*> mine = seed(written), theirs = seed(reference);
+            PropertyWriter writer(name, text);
+            for (size_t i = 0; i < mine.size(); ++i) {
+                const std::string what = std::string(name) + "=" + text + " #" + std::to_string(i);
+                Property* slot = nullptr;
+                EXPECT_EQ(writer.Set(*mine[i], &slot), theirs[i]->SetPropertyFromString(name, text)) << what;
+                EXPECT_EQ(mine[i]->GetPropertyAsString(name).str(), theirs[i]->GetPropertyAsString(name).str()) << what;
+                const Property* stored = mine[i]->FindProperty(name);
+                const Property* reference = theirs[i]->FindProperty(name);
+                EXPECT_EQ(slot, stored) << what;
+                ASSERT_EQ(stored != nullptr, reference != nullptr) << what;
+                if (stored) {
+                    EXPECT_EQ(stored->value.index(), reference->value.index()) << what;
+                }
+            }
+        }
+}
+
+TEST(SetProperty, RepeatedRunsFollowChangesBetweenThem)
+{
+    ChemDoc doc, other;
+    Molecule* m = Fixtures::AddWater(doc);
+    m->SetLabel("w");
+    Molecule* elsewhere = Fixtures::AddWater(other);
+    const std::vector<Atom*> atoms = Fixtures::AtomsOf(m);
+    CmdSetProperty set("Molecule=w;Atom:p=abc");
+    ASSERT_TRUE(set.Do(&doc));
+    EXPECT_EQ(Result(set, nullptr), "3");
+    // Values changed in place, to text or to a real, between runs.
+    atoms[0]->SetProperty("p", 2.0);
+    atoms[1]->SetProperty("p", CString("zzz"));
+    ASSERT_TRUE(set.Do(&doc));
+    EXPECT_EQ(Result(set, nullptr), "2");
+    EXPECT_EQ(atoms[0]->GetPropertyAsString("p").str(), "2");
+    EXPECT_EQ(atoms[1]->GetPropertyAsString("p").str(), "abc");
+    // A removed property comes back as text; a renamed one leaves its name free.
+    atoms[0]->RemoveProperty("p");
+    atoms[2]->RenameProperty("p", "q");
+    ASSERT_TRUE(set.Do(&doc));
+    EXPECT_EQ(Result(set, nullptr), "3");
+    EXPECT_EQ(atoms[0]->FindProperty("p")->value.index(), 3u);
+    EXPECT_EQ(atoms[2]->GetPropertyAsString("p").str(), "abc");
+    EXPECT_EQ(atoms[2]->GetPropertyAsString("q").str(), "abc");
+    // An atom moved into another document is no longer this one's.
+    atoms[2]->SetProperty("p", CString("moved"));
+    ASSERT_EQ(TreeNode::MoveNodes({{atoms[2], elsewhere}}), 1);
+    ASSERT_TRUE(set.Do(&doc));
+    EXPECT_EQ(Result(set, nullptr), "2");
+    EXPECT_EQ(atoms[2]->GetPropertyAsString("p").str(), "moved");
+    ASSERT_TRUE(set.Do(&other));
+    EXPECT_EQ(Result(set, nullptr), "1");
+    EXPECT_EQ(atoms[2]->GetPropertyAsString("p").str(), "abc");
 }
 
 TEST(ModifyProperty, HintFollowsVisibleAndCountsMismatch)

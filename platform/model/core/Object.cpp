@@ -19,6 +19,8 @@ uint32_t g_nextSelectionSerial = 1;
 uint64_t g_changeGeneration = 1;
 // Counts every change of tree shape alone.
 uint64_t g_shapeGeneration = 1;
+// Counts every entry added to, removed from or renamed in any object's user properties.
+uint64_t g_propertyLayoutGeneration = 1;
 } // namespace
 
 // ---------------------------------------------------------------- Base
@@ -59,6 +61,8 @@ const Property* Object::FindProperty(const CString& name) const
 }
 
 bool Object::HasProperty(const CString& name) const { return FindProperty(name) != nullptr; }
+
+uint64_t Object::GetPropertyLayoutGeneration() { return g_propertyLayoutGeneration; }
 
 const std::vector<Property>& Object::GetProperties() const
 {
@@ -174,6 +178,7 @@ void StoreProperty(std::unique_ptr<std::vector<Property>>& props, const CString&
             p.flags = flags;
             return;
         }
+    ++g_propertyLayoutGeneration;
     props->push_back(Property{name, std::move(value), flags, false});
 }
 } // namespace
@@ -188,6 +193,7 @@ bool Object::RemoveProperty(const CString& name)
     if (!properties_) return false;
     auto it = std::find_if(properties_->begin(), properties_->end(), [&](const Property& p) { return p.name == name; });
     if (it == properties_->end()) return false;
+    ++g_propertyLayoutGeneration;
     properties_->erase(it);
     return true;
 }
@@ -197,6 +203,7 @@ bool Object::RenameProperty(const CString& oldName, const CString& newName)
     if (!properties_ || oldName == newName || HasProperty(newName)) return false;
     for (Property& p : *properties_)
         if (p.name == oldName) {
+            ++g_propertyLayoutGeneration;
             p.name = newName;
             return true;
         }

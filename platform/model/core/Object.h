@@ -112,6 +112,10 @@ public:
     void GetUserProperties(CStringArray& names, bool = true) const;
     void CopyProperties(const Object& from);
     const std::vector<Property>& GetProperties() const;
+    // A process-wide number that changes whenever an entry is added to, removed from or renamed in
+    // the user properties of any object (not when a value changes in place): a pointer to a stored
+    // property stays valid while the number holds and its object lives.
+    static uint64_t GetPropertyLayoutGeneration();
 
     // A per-run mark; `wholeSubtree` also marks every descendant.
     void SetTempData(const Common::AnyType& data, bool wholeSubtree = false);
@@ -165,6 +169,7 @@ public:
 
 protected:
     friend class TreeNode;
+    friend class PropertyWriter;
     TreeNode* parent_ = nullptr;
 
 private:

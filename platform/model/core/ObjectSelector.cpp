@@ -1,12 +1,13 @@
 #include "platform/model/core/ObjectSelector.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 
 #include "platform/model/core/ClassTypes.h"
 #include "platform/model/core/Collections.h"
 #include "platform/model/core/Object.h"
-#include "platform/model/core/Iterators.h"
+#include "platform/model/core/TreeRoot.h"
 #include "platform/utils/StringUtils.h"
 
 namespace Veltrane {
@@ -101,6 +102,15 @@ bool ObjectSelector::Matches(const Object& object) const
 
 bool ObjectSelector::GetObjects(const BaseCollection& current, BaseCollection& next) const
 {
+    std::vector<TreeNode*> found;
+    if (!GetObjects(current, found)) return false;
+    next.Reserve(size_t(next.GetSize()) + found.size());
+    for (TreeNode* node : found) next.Add(node);
+    return true;
+}
+
+bool ObjectSelector::GetObjects(const BaseCollection& current, std::vector<TreeNode*>& next) const
+{
     if (!valid_) return false;
     // Walk each source once: a source below another source is covered by the other's walk.
     std::unordered_set<const Object*> sources;
@@ -113,11 +123,46 @@ bool ObjectSelector::GetObjects(const BaseCollection& current, BaseCollection& n
         bool covered = false;
         for (const Object* a = top->GetParent(); a && !covered; a = a->GetParent()) covered = sources.count(a) != 0;
         if (covered || !added.insert(top).second) continue;
-        for (TreeNode* node : Descendants<TreeNode>(top)) {
-            if (Matches(*node)) next.Add(node);
+        // Below a tree root, a geometric class is read from the root's dense index.
+        const size_t from = next.size();
+        const TreeRoot* root = ModelCast<TreeRoot>(top);
+        if (any_ || !root || !root->GetGeometricDescendants(classType_, next)) {
+            AddBelow(*top, next);
+        } else if (byLabel_ || byId_) {
+            next.erase(std::remove_if(next.begin() + long(from), next.end(), [&](const TreeNode* n) { return !Matches(*n); }),
+                       next.end());
         }
     }
     return true;
+}
+
+void ObjectSelector::AddBelow(const TreeNode& top, std::vector<TreeNode*>& next) const
+{
+    // Preorder, as Descendants walks; the nodes a few siblings ahead are loaded while one is
+    // tested, since siblings (atoms, bonds) are many and lie apart in memory.
+    struct Level {
+        const std::vector<TreeNode*>* children;
+        size_t next;
+    };
+    constexpr size_t ahead = 16;
+    std::vector<Level> stack;
+    if (!top.GetChildren().empty()) stack.push_back(Level{&top.GetChildren(), 0});
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        const std::vector<TreeNode*>& children = *level.children;
+        if (level.next == children.size()) {
+            stack.pop_back();
+            continue;
+        }
+        if (level.next + ahead < children.size()) {
+            const TreeNode* soon = children[level.next + ahead];
+            __builtin_prefetch(soon);
+            __builtin_prefetch(&soon->GetChildren());
+        }
+        TreeNode* node = children[level.next++];
+        if (Matches(*node)) next.push_back(node);
+        if (!node->GetChildren().empty()) stack.push_back(Level{&node->GetChildren(), 0});
+    }
 }
 
 void NamedProperty::Parse(const CString& text)

@@ -16,6 +16,7 @@
 // (NamedProperty). A malformed step (unknown class, empty text, bad number) fails;
 // one that matches nothing succeeds with an empty set.
 #include <cstdint>
+#include <vector>
 
 #include "platform/mfc/CString.h"
 
@@ -23,6 +24,7 @@ namespace Veltrane {
 
 class BaseCollection;
 class Object;
+class TreeNode;
 
 class ObjectSelector {
 public:
@@ -31,11 +33,16 @@ public:
     // Adds to `next`, once each and in tree order, the objects the step selects below
     // the objects of `current`; false (nothing added) when the text is malformed.
     bool GetObjects(const BaseCollection& current, BaseCollection& next) const;
+    // The same objects appended to `next`.
+    bool GetObjects(const BaseCollection& current, std::vector<TreeNode*>& next) const;
     bool IsValid() const { return valid_; }
     // Whether one object meets the step's test (class, label or ID).
     bool Matches(const Object& object) const;
 
 private:
+    // Appends the matching descendants of `top` in tree order.
+    void AddBelow(const TreeNode& top, std::vector<TreeNode*>& next) const;
+
     bool valid_ = false;
     bool any_ = false;         // "*"
     uint16_t classType_ = 0;

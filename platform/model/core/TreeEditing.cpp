@@ -188,6 +188,7 @@ int TreeNode::MoveNodes(const std::vector<std::pair<TreeNode*, TreeNode*>>& move
         });
     }
     valid.front().node->SetStateFlags(0, true);   // moves the change generation on
+    NoteShapeChange();
     return int(valid.size());
 }
 

@@ -442,6 +442,15 @@ void TreeRoot::RefreshGeometricIndex() const
     geometricGeneration_ = shape;
 }
 
+bool TreeRoot::GetGeometricDescendants(uint16_t type, std::vector<TreeNode*>& out) const
+{
+    if (!ClassRegistry::IsDerived(type, ClassTypes::Geometric)) return false;
+    RefreshGeometricIndex();
+    for (size_t i = 0, n = geometricNodes_.size(); i < n; ++i)
+        if (ClassRegistry::IsDerived(geometricTypes_[i], type)) out.push_back(geometricNodes_[i]);
+    return true;
+}
+
 bool TreeRoot::OnlyGeometric(const FilterType& filter)
 {
     if (!filter.CheckPassMode() || filter.GetTypes().empty()) return false;

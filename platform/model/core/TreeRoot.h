@@ -44,6 +44,10 @@ public:
 
     // The live object with this number in this tree, or null.
     Object* FindObject(uint32_t number) const;
+    // Appends every node below the root whose class is or derives from `type`, in tree order, when
+    // `type` is a geometric class: read from the dense index, which costs one walk after the tree's
+    // shape changed and none otherwise. False (nothing appended) for a class that is not geometric.
+    bool GetGeometricDescendants(uint16_t type, std::vector<TreeNode*>& out) const;
     // Brings what a FindObject of `number` reads first into the cache: a caller resolving many
     // numbers asks a few ahead.
     void PrefetchObject(uint32_t number) const { objects_.Prefetch(number); }
