@@ -233,8 +233,12 @@ void CmdDisplayStyleAtom::ApplyStyleAndSizes(const OrdCollection& targets) const
         !stickSize_.IsDefined())
         return;
     const int style = int(GetStyle());
-    for (Veltrane::Object* object : targets) {
-        Atom* atom = ModelCast<Atom>(object);
+    // Each atom is read before it is written, so the next ones are fetched ahead.
+    constexpr long kAhead = 8;
+    const auto begin = targets.begin(), end = targets.end();
+    for (auto it = begin; it != end; ++it) {
+        if (end - it > kAhead) __builtin_prefetch(*(it + kAhead), 1);
+        Atom* atom = ModelCast<Atom>(*it);
         if (!atom) continue;
         if (showBondOrder_.IsDefined()) {
             const int from = styleDefined ? style : atom->GetDisplayStyle();
