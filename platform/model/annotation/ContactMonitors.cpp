@@ -59,16 +59,18 @@ struct ContactCache {
     // bond (hydrogens on donors, donors without their hydrogens as atoms, acceptors), in tree
     // order, less those a monitor over a set of atoms leaves out, so that a search reads only these.
     bool searchListBuilt = false;
-    std::vector<uint32_t> searchIndex;        // cache index
+    struct SearchEntry {
+        uint32_t index;        // cache index
+        uint32_t donor;        // for a hydrogen: its donor's cache index
+        // The rank, among the distinct donors of the list in tree order, of a hydrogen's donor
+        // and of a donor without its hydrogens: hits are put in order by counting these.
+        uint32_t donorRank, ownRank;
+    };
+    std::vector<SearchEntry> search;
+    std::vector<uint8_t> searchKind;          // SearchKind bits
     std::vector<const Atom*> searchAtom;
     std::vector<const Atom*> searchDonor;     // for a hydrogen: its donor, else null
-    std::vector<uint32_t> searchDonorIndex;   // for a hydrogen: its donor's cache index
-    // The rank, among the distinct donors of the list in tree order, of a hydrogen's donor and of
-    // a donor without its hydrogens: hits are put in order by counting these.
-    std::vector<uint32_t> searchDonorRank, searchOwnRank;
     uint32_t donorCount = 0;
-    std::vector<uint8_t> searchKind;          // SearchKind bits
-    std::vector<uint8_t> searchInSet;         // counts as in the set (a hydrogen with its donor)
     // Scratch of the searches, kept so that a repeated search allocates nothing.
     std::vector<Geometry::Point3d> scratchPoints, scratchDonorPoints;
     std::vector<Hit> scratchHits, scratchSorted;
@@ -378,6 +380,7 @@ enum SearchKind : uint8_t {
     KindAcceptor = 4,
     KindPlainAtom = 8,    // the atom keeps its position as Geometric3d does
     KindPlainDonor = 16,  // so does the hydrogen's donor
+    KindInSet = 32,       // counts as in the set (a hydrogen with its donor)
 };
 
 // Whether an atom's position is Geometric3d's own (every atom class of the model so far): then a
@@ -402,14 +405,10 @@ Point3d PositionOf(const Atom* atom, bool plain) { return plain ? atom->GetStore
 // atoms in the set are kept.
 void BuildSearchList(ContactCache& cache, bool internalOnly)
 {
-    cache.searchIndex.clear();
+    cache.search.clear();
+    cache.searchKind.clear();
     cache.searchAtom.clear();
     cache.searchDonor.clear();
-    cache.searchDonorIndex.clear();
-    cache.searchDonorRank.clear();
-    cache.searchOwnRank.clear();
-    cache.searchKind.clear();
-    cache.searchInSet.clear();
     for (size_t i = 0; i < cache.atoms.size(); ++i) {
         const int32_t donor = cache.donorOfHydrogen[i];
         const uint8_t role = cache.roles[i];
@@ -417,31 +416,28 @@ void BuildSearchList(ContactCache& cache, bool internalOnly)
         if (donor >= 0) kind |= KindHydrogen;
         if ((role & HBondDonor) && (role & HBondImplicitH)) kind |= KindHeavyDonor;
         if (role & HBondAcceptor) kind |= KindAcceptor;
-        if (kind && IsPlain(cache.atoms[i])) kind |= KindPlainAtom;
-        if ((kind & KindHydrogen) && IsPlain(cache.atoms[size_t(donor)])) kind |= KindPlainDonor;
         // A hydrogen counts as in the set with its donor.
         const bool inSet = cache.inSet[i] || (donor >= 0 && cache.inSet[size_t(donor)]);
         if (!kind || (internalOnly && !inSet)) continue;
-        cache.searchIndex.push_back(uint32_t(i));
+        if (inSet) kind |= KindInSet;
+        if (IsPlain(cache.atoms[i])) kind |= KindPlainAtom;
+        if ((kind & KindHydrogen) && IsPlain(cache.atoms[size_t(donor)])) kind |= KindPlainDonor;
+        cache.search.push_back({uint32_t(i), donor >= 0 ? uint32_t(donor) : 0, 0, 0});
+        cache.searchKind.push_back(kind);
         cache.searchAtom.push_back(cache.atoms[i]);
         cache.searchDonor.push_back(donor >= 0 ? cache.atoms[size_t(donor)] : nullptr);
-        cache.searchDonorIndex.push_back(donor >= 0 ? uint32_t(donor) : 0);
-        cache.searchKind.push_back(kind);
-        cache.searchInSet.push_back(inSet ? 1 : 0);
     }
     std::vector<uint32_t> donors;
-    for (size_t k = 0; k < cache.searchIndex.size(); ++k) {
-        if (cache.searchKind[k] & KindHydrogen) donors.push_back(cache.searchDonorIndex[k]);
-        if (cache.searchKind[k] & KindHeavyDonor) donors.push_back(cache.searchIndex[k]);
+    for (size_t k = 0; k < cache.search.size(); ++k) {
+        if (cache.searchKind[k] & KindHydrogen) donors.push_back(cache.search[k].donor);
+        if (cache.searchKind[k] & KindHeavyDonor) donors.push_back(cache.search[k].index);
     }
     std::sort(donors.begin(), donors.end());
     donors.erase(std::unique(donors.begin(), donors.end()), donors.end());
     auto rankOf = [&](uint32_t i) { return uint32_t(std::lower_bound(donors.begin(), donors.end(), i) - donors.begin()); };
-    cache.searchDonorRank.assign(cache.searchIndex.size(), 0);
-    cache.searchOwnRank.assign(cache.searchIndex.size(), 0);
-    for (size_t k = 0; k < cache.searchIndex.size(); ++k) {
-        if (cache.searchKind[k] & KindHydrogen) cache.searchDonorRank[k] = rankOf(cache.searchDonorIndex[k]);
-        if (cache.searchKind[k] & KindHeavyDonor) cache.searchOwnRank[k] = rankOf(cache.searchIndex[k]);
+    for (size_t k = 0; k < cache.search.size(); ++k) {
+        if (cache.searchKind[k] & KindHydrogen) cache.search[k].donorRank = rankOf(cache.search[k].donor);
+        if (cache.searchKind[k] & KindHeavyDonor) cache.search[k].ownRank = rankOf(cache.search[k].index);
     }
     cache.donorCount = uint32_t(donors.size());
     cache.searchListBuilt = true;
@@ -458,7 +454,7 @@ void HBondMonitor::GetContacts(std::vector<AtomContact>& out) const
         BuildRoles(cache);
     if (!cache.searchListBuilt) BuildSearchList(cache, internalOnly_ && !wholeTree_);
     // The present coordinates of the listed atoms and of the hydrogens' donors, packed.
-    const size_t m = cache.searchIndex.size();
+    const size_t m = cache.search.size();
     if (m < 2) return;
     std::vector<Point3d>& points = cache.scratchPoints;
     std::vector<Point3d>& donorPoints = cache.scratchDonorPoints;
@@ -479,34 +475,38 @@ void HBondMonitor::GetContacts(std::vector<AtomContact>& out) const
     std::vector<Hit>& found = cache.scratchHits;
     found.clear();
     const uint8_t* kinds = cache.searchKind.data();
-    const uint32_t* index = cache.searchIndex.data();
+    const ContactCache::SearchEntry* entries = cache.search.data();
+    const bool whole = wholeTree_, internalOnly = internalOnly_, displayInternal = displayInternal_;
+    const bool intermolecularOnly = intermolecularOnly_;
     // The donor side p (a hydrogen or a heavy donor) with the acceptor q.
     auto consider = [&](size_t p, size_t q, double d2) {
         if (!(kinds[q] & KindAcceptor)) return;
-        const uint32_t x = index[p], y = index[q];
+        const ContactCache::SearchEntry& e = entries[p];
+        const uint32_t x = e.index, y = entries[q].index;
         uint32_t donor, rank;
         bool viaHydrogen = false;
         if ((kinds[p] & KindHydrogen) && d2 <= Squared(MaxHydrogenAcceptor)) {
-            donor = cache.searchDonorIndex[p];
+            donor = e.donor;
             if (donor == y) return;
-            rank = cache.searchDonorRank[p];
+            rank = e.donorRank;
             viaHydrogen = true;
             const double angle = AngleMonitor::Angle(donorPoints[p], points[p], points[q]);
             if (!(angle >= MinDonorHydrogenAcceptorAngle)) return;
         } else if ((kinds[p] & KindHeavyDonor) && x != y) {
             donor = x;
-            rank = cache.searchOwnRank[p];
+            rank = e.ownRank;
             if (cache.IsExcluded(donor, y)) return;
         } else {
             return;
         }
-        if (!wholeTree_) {
-            const bool a = cache.searchInSet[p], b = cache.searchInSet[q];
-            if (internalOnly_ ? !(a && b) : (!(a || b) || (a && b && !displayInternal_))) return;
+        if (!whole) {
+            const bool a = kinds[p] & KindInSet, b = kinds[q] & KindInSet;
+            if (internalOnly ? !(a && b) : (!(a || b) || (a && b && !displayInternal))) return;
         }
-        if (intermolecularOnly_ && cache.group[donor] == cache.group[y]) return;
-        found.push_back(MakeHit(donor, y, std::sqrt(d2), viaHydrogen ? int32_t(x) : -1));
-        found.back().group = rank;
+        if (intermolecularOnly && cache.group[donor] == cache.group[y]) return;
+        Hit hit = MakeHit(donor, y, std::sqrt(d2), viaHydrogen ? int32_t(x) : -1);
+        hit.group = rank;
+        found.push_back(hit);
     };
     cells.ForEachPairWithin(MaxDonorAcceptor, [&](size_t p, size_t q, double d2) {
         consider(p, q, d2);
