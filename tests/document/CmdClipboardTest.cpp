@@ -9,6 +9,7 @@
 
 #include "document/CmdClipboard.h"
 #include "fixtures/Fixtures.h"
+#include "tests/document/ArchiveTestSupport.h"
 #include "fixtures/ImportFixtures.h"
 #include "platform/import_export/MoleculeIO.h"
 #include "platform/mfc/Archive.h"
@@ -436,58 +437,13 @@ TEST(Clipboard, CutAnnotationRecordsFailCleanly)
     AnnotationAssembly* layer = AddAnnotationLayer(source.GetTreeRoot(), Fixtures::AtomsOf(ethanol)[0]);
     std::string forest;
     ASSERT_TRUE(OstrelDatabase::NodeArchive::Write({layer}, forest, {}));
-    auto read = [](const std::string& bytes, CString& error) {
-        size_t pos = 0;
-        std::vector<std::unique_ptr<TreeNode>> tops;
-        OstrelDatabase::NodeArchive::ReadOptions options;
-        options.resolveOutside = false;
-        const bool ok = OstrelDatabase::NodeArchive::Read(bytes, pos, tops, options, error);
-        EXPECT_EQ(ok, !tops.empty());
-        return ok;
-    };
     CString error;
-    ASSERT_TRUE(read(forest, error)) << error;
-    // Walk the frames: class table, record count, then u32 length and body per record.
-    size_t at = 0;
-    uint16_t classes = 0;
-    std::memcpy(&classes, &forest[at], 2);
-    at += 2;
-    for (uint16_t c = 0; c < classes; ++c) {
-        uint32_t length = 0;
-        std::memcpy(&length, &forest[at], 4);
-        at += 4 + length;
-    }
-    uint32_t records = 0;
-    std::memcpy(&records, &forest[at], 4);
-    at += 4;
-    ASSERT_EQ(records, 9u);
+    ASSERT_TRUE(ArchiveTest::ReadForest(forest, error)) << error;
+    const std::vector<ArchiveTest::Record> records = ArchiveTest::Records(forest);
+    ASSERT_EQ(records.size(), 9u);
     size_t cases = 0;
-    for (uint32_t k = 0; k < records; ++k) {
-        uint32_t length = 0;
-        std::memcpy(&length, &forest[at], 4);
-        const size_t body = at + 4;
-        if (k > 0) {   // the assembly's record holds no class fields of its own
-            for (uint32_t cut = 0; cut < length; ++cut) {
-                std::string bytes = forest;
-                bytes.erase(body + cut, length - cut);
-                std::memcpy(&bytes[at], &cut, 4);
-                SCOPED_TRACE("record " + std::to_string(k) + " cut to " + std::to_string(cut));
-                CString message;
-                EXPECT_FALSE(read(bytes, message));
-                EXPECT_FALSE(message.IsEmpty());
-                ++cases;
-            }
-            for (size_t word = body; word + 4 <= body + length; word += 4) {
-                std::string bytes = forest;
-                const uint32_t huge = 0xFFFFFFF0u;
-                std::memcpy(&bytes[word], &huge, 4);
-                CString message;
-                read(bytes, message);
-            }
-        }
-        at = body + length;
-    }
-    EXPECT_EQ(at, forest.size());
+    // The assembly's record holds no class fields of its own.
+    for (size_t k = 1; k < records.size(); ++k) cases += ArchiveTest::CheckDamagedRecord(forest, records[k], 4);
     EXPECT_GT(cases, 400u);
     // A point that is not finite is refused.
     PolylineAnnotation* polyline = nullptr;
@@ -497,7 +453,7 @@ TEST(Clipboard, CutAnnotationRecordsFailCleanly)
     polyline->SetOffsets(offsets);
     std::string bad;
     ASSERT_TRUE(OstrelDatabase::NodeArchive::Write({layer}, bad, {}));
-    EXPECT_FALSE(read(bad, error));
+    EXPECT_FALSE(ArchiveTest::ReadForest(bad, error));
     EXPECT_NE(std::string(error.GetString()).find("polyline"), std::string::npos) << error;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fixtures/Fixtures.h"
+#include "tests/document/ArchiveTestSupport.h"
 #include "platform/database/NodeArchive.h"
 #include "platform/mfc/Archive.h"
 #include "platform/model/annotation/Animations.h"
@@ -25,38 +26,8 @@ using namespace Veltrane;
 
 namespace {
 
-std::unique_ptr<ChemDoc> RoundTrip(ChemDoc& doc)
-{
-    CMemFile out;
-    {
-        CArchive archive(&out, CArchive::store);
-        doc.Serialize(archive);
-    }
-    std::string bytes(reinterpret_cast<const char*>(out.GetData()), size_t(out.GetLength()));
-    CMemFile in(reinterpret_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
-    CArchive archive(&in, CArchive::load);
-    auto read = std::make_unique<ChemDoc>();
-    read->Serialize(archive);
-    return read;
-}
-
-struct Positions {
-    std::vector<TreeNode*> nodes;
-    std::unordered_map<const Object*, long> at;
-    explicit Positions(const TreeRoot* root)
-    {
-        ForEachNodeBelow(root, [&](TreeNode* n) {
-            at[n] = long(nodes.size());
-            nodes.push_back(n);
-            return true;
-        });
-    }
-    long operator()(const Object* o) const
-    {
-        const auto it = at.find(o);
-        return it == at.end() ? -1 : it->second;
-    }
-};
+using ArchiveTest::Positions;
+using ArchiveTest::RoundTrip;
 
 std::string List(const BaseCollection& c, const Positions& where)
 {

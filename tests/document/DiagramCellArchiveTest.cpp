@@ -11,6 +11,7 @@
 
 #include "fixtures/CrystalFixtures.h"
 #include "fixtures/Fixtures.h"
+#include "tests/document/ArchiveTestSupport.h"
 #include "platform/database/NodeArchive.h"
 #include "platform/mfc/Archive.h"
 #include "platform/model/core/ChemDoc.h"
@@ -24,39 +25,8 @@ using namespace Veltrane;
 
 namespace {
 
-std::unique_ptr<ChemDoc> RoundTrip(ChemDoc& doc)
-{
-    CMemFile out;
-    {
-        CArchive archive(&out, CArchive::store);
-        doc.Serialize(archive);
-    }
-    std::string bytes(reinterpret_cast<const char*>(out.GetData()), size_t(out.GetLength()));
-    CMemFile in(reinterpret_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
-    CArchive archive(&in, CArchive::load);
-    auto read = std::make_unique<ChemDoc>();
-    read->Serialize(archive);
-    return read;
-}
-
-// The nodes under the root in tree order, with each one's position.
-struct Positions {
-    std::vector<TreeNode*> nodes;
-    std::unordered_map<const Object*, long> at;
-    explicit Positions(const TreeRoot* root)
-    {
-        ForEachNodeBelow(root, [&](TreeNode* n) {
-            at[n] = long(nodes.size());
-            nodes.push_back(n);
-            return true;
-        });
-    }
-    long operator()(const Object* o) const
-    {
-        const auto it = at.find(o);
-        return it == at.end() ? -1 : it->second;
-    }
-};
+using ArchiveTest::Positions;
+using ArchiveTest::RoundTrip;
 
 std::string N(double v) { return std::to_string(v); }
 std::string C(const Common::Color& c)
@@ -286,65 +256,18 @@ TEST(StoredCells, CutDiagramAndCellRecordsFailCleanly)
     for (const TreeNode* child : doc.GetTreeRoot()->GetChildren()) tops.push_back(child);
     std::string forest;
     ASSERT_TRUE(OstrelDatabase::NodeArchive::Write(tops, forest, {}));
-    auto read = [](const std::string& bytes, CString& error) {
-        size_t pos = 0;
-        std::vector<std::unique_ptr<TreeNode>> made;
-        OstrelDatabase::NodeArchive::ReadOptions options;
-        options.resolveOutside = false;
-        const bool ok = OstrelDatabase::NodeArchive::Read(bytes, pos, made, options, error);
-        EXPECT_EQ(ok, !made.empty());
-        return ok;
-    };
     CString error;
-    ASSERT_TRUE(read(forest, error)) << error;
-    // Walk the frames.
-    size_t at = 0;
-    uint16_t classes = 0;
-    std::memcpy(&classes, &forest[at], 2);
-    at += 2;
-    std::vector<std::string> names;
-    for (uint16_t c = 0; c < classes; ++c) {
-        uint32_t length = 0;
-        std::memcpy(&length, &forest[at], 4);
-        names.push_back(forest.substr(at + 4, length));
-        at += 4 + length;
-    }
-    uint32_t records = 0;
-    std::memcpy(&records, &forest[at], 4);
-    at += 4;
+    ASSERT_TRUE(ArchiveTest::ReadForest(forest, error)) << error;
     const std::vector<std::string> kinds = {"TwoDView", "ProxyAtom", "ProxyResidue", "ProxyInteraction",
                                             "ProxyPiBond", "ProxyBond", "Interaction", "ObservedPiBond", "Cell3d"};
     size_t cases = 0, cellAt = 0;
-    for (uint32_t k = 0; k < records; ++k) {
-        uint32_t length = 0;
-        uint16_t code = 0;
-        std::memcpy(&length, &forest[at], 4);
-        std::memcpy(&code, &forest[at + 4], 2);
-        const std::string& name = names.at(code);
-        if (name == "Cell3d") cellAt = at;
+    for (const ArchiveTest::Record& record : ArchiveTest::Records(forest)) {
+        if (record.className == "Cell3d") cellAt = record.at;
         // One record of each kind is enough: the kinds repeat.
-        if (std::find(kinds.begin(), kinds.end(), name) != kinds.end() && (name == "Cell3d" || cases < 4000)) {
-            for (uint32_t cut = 0; cut < length; ++cut) {
-                std::string bytes = forest;
-                bytes.erase(at + 4 + cut, length - cut);
-                std::memcpy(&bytes[at], &cut, 4);
-                SCOPED_TRACE(name + " cut to " + std::to_string(cut));
-                CString message;
-                EXPECT_FALSE(read(bytes, message));
-                EXPECT_FALSE(message.IsEmpty());
-                ++cases;
-            }
-            for (size_t word = at + 4; word + 4 <= at + 4 + length; ++word) {
-                std::string bytes = forest;
-                const uint32_t huge = 0xFFFFFFF0u;
-                std::memcpy(&bytes[word], &huge, 4);
-                CString message;
-                read(bytes, message);
-            }
-        }
-        at += 4 + length;
+        if (std::find(kinds.begin(), kinds.end(), record.className) != kinds.end() &&
+            (record.className == "Cell3d" || cases < 4000))
+            cases += ArchiveTest::CheckDamagedRecord(forest, record, 1);
     }
-    EXPECT_EQ(at, forest.size());
     EXPECT_GT(cases, 500u);
     ASSERT_GT(cellAt, 0u);
 }

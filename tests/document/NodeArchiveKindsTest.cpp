@@ -14,6 +14,7 @@
 
 #include "document/CmdClipboard.h"
 #include "fixtures/Fixtures.h"
+#include "tests/document/ArchiveTestSupport.h"
 #include "platform/database/NodeArchive.h"
 #include "platform/mfc/Archive.h"
 #include "platform/model/annotation/ContactMonitors.h"
@@ -38,20 +39,7 @@ using Where = std::function<long(const Object*)>;
 
 std::string Bytes(CMemFile& file) { return std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetLength())); }
 
-std::unique_ptr<ChemDoc> RoundTrip(ChemDoc& doc)
-{
-    CMemFile out;
-    {
-        CArchive archive(&out, CArchive::store);
-        doc.Serialize(archive);
-    }
-    std::string bytes = Bytes(out);
-    CMemFile in(reinterpret_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
-    CArchive archive(&in, CArchive::load);
-    auto read = std::make_unique<ChemDoc>();
-    read->Serialize(archive);
-    return read;
-}
+using ArchiveTest::RoundTrip;
 
 std::vector<TreeNode*> Order(const TreeRoot* root)
 {
@@ -447,53 +435,9 @@ struct Forest {
     }
 };
 
-bool ReadForest(const std::string& bytes, CString& error)
-{
-    size_t pos = 0;
-    std::vector<std::unique_ptr<TreeNode>> tops;
-    OstrelDatabase::NodeArchive::ReadOptions options;
-    options.resolveOutside = false;
-    const bool ok = OstrelDatabase::NodeArchive::Read(bytes, pos, tops, options, error);
-    EXPECT_EQ(ok, !tops.empty());
-    return ok;
-}
-
-// The records of a forest: where each frame starts and its class name.
-struct Record {
-    size_t at;
-    uint32_t length;
-    std::string className;
-};
-
-std::vector<Record> Records(const std::string& forest)
-{
-    size_t at = 0;
-    uint16_t classes = 0;
-    std::memcpy(&classes, &forest[at], 2);
-    at += 2;
-    std::vector<std::string> names;
-    for (uint16_t c = 0; c < classes; ++c) {
-        uint32_t length = 0;
-        std::memcpy(&length, &forest[at], 4);
-        names.push_back(forest.substr(at + 4, length));
-        at += 4 + length;
-    }
-    uint32_t count = 0;
-    std::memcpy(&count, &forest[at], 4);
-    at += 4;
-    std::vector<Record> records;
-    for (uint32_t k = 0; k < count; ++k) {
-        Record r{at, 0, ""};
-        std::memcpy(&r.length, &forest[at], 4);
-        uint16_t code = 0;
-        std::memcpy(&code, &forest[at + 4], 2);
-        r.className = names.at(code);
-        records.push_back(r);
-        at += 4 + r.length;
-    }
-    EXPECT_EQ(at, forest.size());
-    return records;
-}
+using ArchiveTest::ReadForest;
+using ArchiveTest::Record;
+using ArchiveTest::Records;
 
 bool IsNewKind(const std::string& name)
 {
@@ -520,23 +464,7 @@ TEST(StoredKinds, CutRecordsFailCleanly)
     for (const Record& record : Records(forest.bytes)) {
         if (!IsNewKind(record.className)) continue;
         ++kinds;
-        for (uint32_t cut = 0; cut < record.length; ++cut) {
-            std::string bytes = forest.bytes;
-            bytes.erase(record.at + 4 + cut, record.length - cut);
-            std::memcpy(&bytes[record.at], &cut, 4);
-            SCOPED_TRACE(record.className + " cut to " + std::to_string(cut));
-            CString message;
-            EXPECT_FALSE(ReadForest(bytes, message));
-            EXPECT_FALSE(message.IsEmpty());
-            ++cases;
-        }
-        for (size_t word = record.at + 4; word + 4 <= record.at + 4 + record.length; ++word) {
-            std::string bytes = forest.bytes;
-            const uint32_t huge = 0xFFFFFFF0u;
-            std::memcpy(&bytes[word], &huge, 4);
-            CString message;
-            ReadForest(bytes, message);
-        }
+        cases += ArchiveTest::CheckDamagedRecord(forest.bytes, record, 1);
     }
     EXPECT_GE(kinds, 33u);
     EXPECT_GT(cases, 1000u);

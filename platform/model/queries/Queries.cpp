@@ -109,6 +109,20 @@ void AllWithRole(const BaseCollection& items, uint8_t bit, std::vector<Atom*>& o
         if (roles[i] & bit) out.push_back(atoms[i]);
 }
 
+// A hydrogen-bond feature of type F on the first atom among the items with the role; null
+// without a node or such an atom.
+template <class F>
+F* CreateOnFirstWithRole(TreeNode* node, const BaseCollection& items, uint8_t bit, bool directional)
+{
+    if (!node) return nullptr;
+    Atom* atom = FirstWithRole(items, bit);
+    if (!atom) return nullptr;
+    auto* feature = new F(node);
+    feature->SetDirectional(directional);
+    feature->AddMonitoredItem(atom);
+    return feature;
+}
+
 // Unit vector from the mean of the atom's neighbours (hydrogens or heavy atoms) to the atom
 // (or, with `towards`, from the atom to that mean); zero when there are none.
 Point3d NeighbourDirection(const Atom* atom, bool hydrogens, bool towards)
@@ -382,13 +396,7 @@ bool AcceptorFeature::CanCreate(const BaseCollection& items, bool) { return Firs
 
 AcceptorFeature* AcceptorFeature::Create(TreeNode* node, const BaseCollection& items, bool directional)
 {
-    if (!node) return nullptr;
-    Atom* atom = FirstWithRole(items, HBondAcceptor);
-    if (!atom) return nullptr;
-    auto* feature = new AcceptorFeature(node);
-    feature->directional_ = directional;
-    feature->AddMonitoredItem(atom);
-    return feature;
+    return CreateOnFirstWithRole<AcceptorFeature>(node, items, HBondAcceptor, directional);
 }
 
 void AcceptorFeature::GetAcceptors(const BaseCollection& items, std::vector<Atom*>& out)
@@ -405,13 +413,7 @@ bool DonorFeature::CanCreate(const BaseCollection& items, bool) { return FirstWi
 
 DonorFeature* DonorFeature::Create(TreeNode* node, const BaseCollection& items, bool directional)
 {
-    if (!node) return nullptr;
-    Atom* atom = FirstWithRole(items, HBondDonor);
-    if (!atom) return nullptr;
-    auto* feature = new DonorFeature(node);
-    feature->directional_ = directional;
-    feature->AddMonitoredItem(atom);
-    return feature;
+    return CreateOnFirstWithRole<DonorFeature>(node, items, HBondDonor, directional);
 }
 
 void DonorFeature::GetDonors(const BaseCollection& items, std::vector<Atom*>& out)
