@@ -8,6 +8,7 @@
 #include "platform/model/core/Filters.h"
 #include "platform/model/core/TreeRoot.h"
 #include "platform/model/core/Iterators.h"
+#include "platform/model/core/PropertyWriter.h"
 #include "platform/utils/StringUtils.h"
 
 namespace Veltrane {
@@ -137,35 +138,7 @@ CString Object::GetPropertyAsString(const CString& name) const
 
 bool Object::SetPropertyFromString(const CString& name, const CString& text)
 {
-    if (BuiltinProperties::IsBuiltin(*this, name)) return BuiltinProperties::Set(*this, name, text);
-    Property* p = nullptr;
-    if (properties_)
-        for (Property& q : *properties_)
-            if (q.name == name) {
-                p = &q;
-                break;
-            }
-    if (!p) {
-        SetProperty(name, text);
-        return true;
-    }
-    // Text converts to the property's own type; the property keeps its flags.
-    if (std::holds_alternative<bool>(p->value)) {
-        bool b;
-        if (!StringUtils::StringToBoolean(text, b)) return false;
-        p->value = b;
-    } else if (std::holds_alternative<long>(p->value)) {
-        long l;
-        if (!StringUtils::StringToInteger(text, l)) return false;
-        p->value = l;
-    } else if (std::holds_alternative<double>(p->value)) {
-        double d;
-        if (!StringUtils::StringToReal(text, d)) return false;
-        p->value = d;
-    } else {
-        std::get<CString>(p->value) = text;
-    }
-    return true;
+    return PropertyWriter(name, text).Set(*this);
 }
 
 namespace {

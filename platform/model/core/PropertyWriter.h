@@ -1,6 +1,6 @@
 #pragma once
-// Sets one named property from one text on many objects, with the result of
-// Object::SetPropertyFromString on each, at the cost of a bare store per object: the text is
+// Sets one named property from one text on many objects (Object::SetPropertyFromString is the
+// one-object form), at the cost of a bare store per object: the text is
 // converted to each value type at most once, whether the name is built in is decided once per
 // class, the slot where the last object kept the property is tried first, and a stored value of
 // the same type is overwritten in place (no property record or string is allocated for it).
