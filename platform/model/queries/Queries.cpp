@@ -101,14 +101,6 @@ Atom* FirstWithRole(const BaseCollection& items, uint8_t bit)
     return nullptr;
 }
 
-void AllWithRole(const BaseCollection& items, uint8_t bit, std::vector<Atom*>& out)
-{
-    const std::vector<Atom*> atoms = AtomsAmong(items);
-    const std::vector<uint8_t> roles = RolesOf(atoms);
-    for (size_t i = 0; i < atoms.size(); ++i)
-        if (roles[i] & bit) out.push_back(atoms[i]);
-}
-
 // A hydrogen-bond feature of type F on the first atom among the items with the role; null
 // without a node or such an atom.
 template <class F>
@@ -399,11 +391,6 @@ AcceptorFeature* AcceptorFeature::Create(TreeNode* node, const BaseCollection& i
     return CreateOnFirstWithRole<AcceptorFeature>(node, items, HBondAcceptor, directional);
 }
 
-void AcceptorFeature::GetAcceptors(const BaseCollection& items, std::vector<Atom*>& out)
-{
-    AllWithRole(items, HBondAcceptor, out);
-}
-
 bool AcceptorFeature::GetGeometry(Point3d& centre, Point3d& direction) const
 {
     return HBondGeometry(*this, false, directional_, centre, direction);
@@ -414,11 +401,6 @@ bool DonorFeature::CanCreate(const BaseCollection& items, bool) { return FirstWi
 DonorFeature* DonorFeature::Create(TreeNode* node, const BaseCollection& items, bool directional)
 {
     return CreateOnFirstWithRole<DonorFeature>(node, items, HBondDonor, directional);
-}
-
-void DonorFeature::GetDonors(const BaseCollection& items, std::vector<Atom*>& out)
-{
-    AllWithRole(items, HBondDonor, out);
 }
 
 bool DonorFeature::GetGeometry(Point3d& centre, Point3d& direction) const

@@ -114,8 +114,6 @@ public:
     static bool CanCreate(const BaseCollection& items, bool directional);
     // The feature of the first acceptor atom among the items, under `node`; null when none.
     static AcceptorFeature* Create(TreeNode* node, const BaseCollection& items, bool directional);
-    // The acceptor atoms among the items, in item order.
-    static void GetAcceptors(const BaseCollection& items, std::vector<Atom*>& out);
     bool GetGeometry(Geometry::Point3d& centre, Geometry::Point3d& direction) const override;
     bool IsDirectional() const { return directional_; }
     void SetDirectional(bool on) { directional_ = on; }
@@ -130,7 +128,6 @@ public:
     explicit DonorFeature(TreeNode* parent = nullptr) : Feature(parent) {}
     static bool CanCreate(const BaseCollection& items, bool directional);
     static DonorFeature* Create(TreeNode* node, const BaseCollection& items, bool directional);
-    static void GetDonors(const BaseCollection& items, std::vector<Atom*>& out);
     bool GetGeometry(Geometry::Point3d& centre, Geometry::Point3d& direction) const override;
     bool IsDirectional() const { return directional_; }
     void SetDirectional(bool on) { directional_ = on; }
