@@ -1830,7 +1830,7 @@ bool NodeArchive::Write(const std::vector<const TreeNode*>& tops, std::string& o
             nodes.push_back(node);
             parents.push_back(step.ancestor);
         }
-        const std::vector<TreeNode*>& children = node->GetChildren();
+        const ChildList& children = node->GetChildren();
         for (auto child = children.rbegin(); child != children.rend(); ++child) stack.push_back({*child, ancestor});
     }
     const RecordIndex index(nodes);
