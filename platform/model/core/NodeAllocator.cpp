@@ -48,7 +48,13 @@ NodeAllocator::Pool::Pool() : classes_(new SizeClass[kClassCount]) {}
 
 NodeAllocator::Pool::~Pool()
 {
-    // Slabs still holding nodes stay allocated (their nodes may outlive the pool at exit).
+    // Empty slabs go; slabs still holding nodes stay allocated (their nodes may outlive the pool).
+    for (size_t i = 0; i < kClassCount; ++i)
+        for (Slab* slab = classes_[i].open; slab;) {
+            Slab* next = slab->next;
+            if (slab->live == 0) ReleaseSlab(classes_[i], slab);
+            slab = next;
+        }
     delete[] classes_;
 }
 
