@@ -179,7 +179,7 @@ void TreeNode::DeleteSubtrees(const std::vector<TreeNode*>& nodes)
             if (child->indexInParent_ != int(write)) child->indexInParent_ = int(write);
             kids[write++] = child;
         }
-        kids.resize(write);
+        kids.erase(kids.begin() + write, kids.end());
     }
     doomed.front().node->SetStateFlags(0, true);   // moves the change generation on
     NoteShapeChange();
@@ -189,7 +189,7 @@ void TreeNode::DeleteSubtrees(const std::vector<TreeNode*>& nodes)
     //    deleted on their own. No destructor walks or erases anything but its own bond lists.
     //    Ahead of each deletion come the nodes, then the bonds that the destructors walk, then the
     //    bond lists of the surviving ends they erase themselves from.
-    auto bondsOf = [&](size_t i) -> const std::vector<Bond*>* {
+    auto bondsOf = [&](size_t i) -> const CompactList<Bond*>* {
         if (i >= doomed.size() || doomed[i].kind != BondEnd) return nullptr;
         return &static_cast<const Bondable*>(doomed[i].node)->GetBonds();
     };
