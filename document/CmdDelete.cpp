@@ -1,5 +1,6 @@
 #include "document/CmdDelete.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "framework/detail/CommandSupport.h"
@@ -53,29 +54,29 @@ bool HasActiveUnselectedDescendant(const TreeNode* node)
     return false;
 }
 
-// A selected member that still holds active unselected objects is not deleted whole.
-void RemovePartlySelectedContainers(SetCollection& selection)
+bool IsStandardFeatureType(uint16_t type)
 {
-    OrdCollection partly;
-    for (int i = 0, n = selection.GetSize(); i < n; ++i) {
-        Object* o = selection.GetAt(i);
-        if (const TreeNode* node = ModelCast<TreeNode>(o); node && HasActiveUnselectedDescendant(node)) partly.Add(o);
-    }
-    if (!partly.IsEmpty()) selection.Remove(partly);
+    using Veltrane::ClassRegistry;
+    return ClassRegistry::IsDerived(type, Types::AcceptorFeature) || ClassRegistry::IsDerived(type, Types::DonorFeature) ||
+           ClassRegistry::IsDerived(type, Types::RingAromaticFeature) ||
+           ClassRegistry::IsDerived(type, Types::PointObjectFeature) || ClassRegistry::IsDerived(type, Types::ShapeFeature);
 }
 
-bool IsStandardFeature(const Object* o)
-{
-    return o->IsA(Types::AcceptorFeature) || o->IsA(Types::DonorFeature) || o->IsA(Types::RingAromaticFeature) ||
-           o->IsA(Types::PointObjectFeature) || o->IsA(Types::ShapeFeature);
-}
+bool IsStandardFeature(const Object* o) { return IsStandardFeatureType(o->GetClassType()); }
+
+// Passes every object without looking at it (the selection as it is).
+class PassAll : public Veltrane::Filter {
+public:
+    Veltrane::Filter* Copy() const override { return new PassAll(*this); }
+    bool DoTest(const Object*) const override { return true; }
+};
 
 // A container whose emptying removes it: a residue, chain, molecule or cell holding bondables,
 // or a query or query operator with children.
 bool IsWatchedContainer(const TreeNode* node)
 {
     if (node->IsA(Types::SubUnit) || node->IsA(Types::Chain) || node->IsA(Types::Molecule) || node->IsA(Types::Cell3d))
-        return node->HasDescendent(Types::Bondable);
+        return node->GetNumAtomsBelow() > 0 || node->HasDescendent(Types::Bondable);
     if (node->IsA(Types::Query) || node->IsA(Types::QueryOp)) return node->GetNumChildren() > 0;
     return false;
 }
@@ -83,6 +84,7 @@ bool IsWatchedContainer(const TreeNode* node)
 // Whether the container is still needed after the deletion.
 bool KeepsContainer(const TreeNode* node)
 {
+    if (node->GetNumAtomsBelow() > 0) return true;   // an atom is a bondable
     if (node->IsA(Types::Cell3d)) {
         if (node->HasDescendent(Types::Bondable)) return true;
         const OstrelDatabase::ObjectDatabase* db = node->GetRoot()->FindObjectDatabase();
@@ -187,7 +189,7 @@ bool CmdDelete::Do(ChemDoc* doc)
     if (!root) return false;
     SetUpdateHint(kDeleteHint);
 
-    // Targets.
+    // Targets. The selection holds each object once, so it is read into an ordered collection.
     OrdCollection targets;
     bool fromSelection = false;
     if (byClassType_) {
@@ -204,62 +206,97 @@ bool CmdDelete::Do(ChemDoc* doc)
         targets.Reserve(size_t(objects_.GetSize()));
         for (const OIV& ref : objects_) targets.Add(ref.GetObjectA(root));
     } else {
-        SetCollection selection;
-        root->GetSelectionSet(selection, 0, true);
-        RemovePartlySelectedContainers(selection);
-        targets = selection.ToOrdCollection();
+        root->GetSelectionSet(targets, PassAll(), 0, true);
         fromSelection = true;
     }
 
-    // The set to delete: the targets (never the root) and the single-bonded hydrogens of atoms.
-    std::vector<Object*> taken;
-    std::unordered_set<const Object*> takenSet;
+    // What goes: the targets (never the root; from the selection, no member that still holds
+    // active unselected objects) and the single-bonded hydrogens of atoms. An object may be
+    // listed twice or under another listed one: the tree deletes it once. The containers above
+    // what goes are the only ones a deletion can empty; they are listed with the parents of the
+    // bonds that go (a bond may hang anywhere above its ends).
+    std::vector<TreeNode*> taken;
     taken.reserve(size_t(targets.GetSize()));
-    takenSet.reserve(size_t(targets.GetSize()) * 2);
-    auto take = [&](Object* o) {
-        if (o && o != root && takenSet.insert(o).second) taken.push_back(o);
+    std::vector<TreeNode*> above;   // parents of what goes; their ancestors are added below
+    const TreeNode* lastParent = nullptr;
+    bool anyFeature = false;
+    auto noteParent = [&](const TreeNode* child) {
+        TreeNode* parent = child->GetParent();
+        if (parent && parent != lastParent) above.push_back(parent);
+        lastParent = parent;
+    };
+    auto noteBondParents = [&](const Bondable* end) {
+        for (const Veltrane::Bond* bond : end->GetBonds())
+            if (bond->GetParent() != end->GetParent()) noteParent(bond);
+    };
+    auto noteBondsBelow = [&](const TreeNode* node) {
+        if (!node->GetChildren().empty())
+            Veltrane::ForEachNodeBelow(node, [&](TreeNode* n) {
+                if (const Bondable* b = ModelCast<Bondable>(n)) noteBondParents(b);
+                return true;
+            });
     };
     for (Object* target : targets) {
-        take(target);
-        const Atom* atom = ModelCast<Atom>(target);
-        if (!atom) continue;
-        for (int i = 0, n = atom->GetNumBonds(); i < n; ++i) {
-            Bondable* other = atom->GetAttached(i);
+        if (!target || target == root) continue;
+        auto* node = static_cast<TreeNode*>(target);
+        const uint16_t type = node->GetClassType();
+        const bool bondable = Veltrane::ClassRegistry::IsDerived(type, Types::Bondable);
+        if (fromSelection && !bondable && HasActiveUnselectedDescendant(node)) continue;
+        taken.push_back(node);
+        noteParent(node);
+        anyFeature = anyFeature || IsStandardFeatureType(type);
+        noteBondsBelow(node);
+        if (!bondable) continue;
+        const auto* end = static_cast<const Bondable*>(node);
+        noteBondParents(end);
+        if (!Veltrane::ClassRegistry::IsDerived(type, Types::Atom)) continue;
+        for (const Veltrane::Bond* bond : end->GetBonds()) {
+            Bondable* other = bond->GetOther(end);
             const Atom* h = ModelCast<Atom>(other);
-            if (h && h->GetElementType() == 1 && h->GetNumBonds() == 1) take(other);
+            if (h && h->GetElementType() == 1 && h->GetNumBonds() == 1) {
+                taken.push_back(other);
+                noteParent(other);
+                anyFeature = anyFeature || IsStandardFeatureType(other->GetClassType());
+            }
         }
     }
     if (taken.empty()) return false;
 
-    // Top-level objects: those with no ancestor in the set.
-    OIDArray topLevel;
-    std::vector<TreeNode*> tops;
-    bool anyFeature = false;
-    for (Object* o : taken) {
-        bool covered = false;
-        for (const Object* p = o->GetParent(); p && p != root && !covered; p = p->GetParent()) covered = takenSet.count(p) != 0;
-        if (covered) continue;
-        topLevel.Add(o->GetOID());
-        tops.push_back(static_cast<TreeNode*>(o));
-        anyFeature = anyFeature || IsStandardFeature(o);
-    }
-
-    // Containers to look at again once the objects are gone.
-    std::vector<uint32_t> containers;
-    Veltrane::ForEachNodeBelow(root, [&](TreeNode* n) {
-        if (!n->GetChildren().empty() && IsWatchedContainer(n)) containers.push_back(n->GetOID());
-        return true;
-    });
-
-    root->SetTempData(Common::AnyType(), true);
     if (anyFeature) {
+        // Query operators that lose a standard feature go too: the top-level objects (those with
+        // no ancestor among what goes), in order, are examined.
+        std::unordered_set<const Object*> takenSet(taken.begin(), taken.end());
+        OIDArray topLevel;
+        std::unordered_set<const Object*> listed;
+        for (TreeNode* o : taken) {
+            bool covered = false;
+            for (const Object* p = o->GetParent(); p && p != root && !covered; p = p->GetParent()) covered = takenSet.count(p) != 0;
+            if (!covered && listed.insert(o).second) topLevel.Add(o->GetOID());
+        }
         const int before = topLevel.GetSize();
         ProcessStandardFeatures(topLevel);
         for (int i = before; i < topLevel.GetSize(); ++i)
-            if (TreeNode* op = ModelCast<TreeNode>(root->FindObject(topLevel.GetAt(i)))) tops.push_back(op);
+            if (TreeNode* op = ModelCast<TreeNode>(root->FindObject(topLevel.GetAt(i)))) {
+                taken.push_back(op);
+                noteParent(op);
+                noteBondsBelow(op);
+            }
     }
 
-    TreeNode::DeleteSubtrees(tops);
+    // Containers to look at again once the objects are gone: those above what goes that a
+    // deletion removes when it empties them (each once).
+    std::vector<uint32_t> containers;
+    {
+        std::vector<TreeNode*> chain;
+        for (TreeNode* p : above)
+            for (; p && p != root; p = p->GetParent()) chain.push_back(p);
+        std::sort(chain.begin(), chain.end());
+        chain.erase(std::unique(chain.begin(), chain.end()), chain.end());
+        for (const TreeNode* n : chain)
+            if (IsWatchedContainer(n)) containers.push_back(n->GetOID());
+    }
+
+    TreeNode::DeleteSubtrees(taken);
     RemoveEmptiedContainers(root, containers);
 
     if (fromSelection && root->CheckAnyOfflineSelected()) {

@@ -121,6 +121,7 @@ bool MoleculeIO::ImportText(TreeNode* parent, const std::string& text, const CSt
     ReadContext context;
     context.title = TitleOf(sourceName);
     context.monitor = monitor;
+    context.into = parent;
     if (monitor) monitor->BeginTask(L"Reading molecules", false);
     MoleculeList molecules;
     CString what;
@@ -139,9 +140,9 @@ bool MoleculeIO::ImportText(TreeNode* parent, const std::string& text, const CSt
         molecules.clear();
         return Fail(sourceName, what);
     }
-    // Everything was read: move it in, in file order.
+    // Everything was read: move it in, in file order (a molecule built in place is there).
     for (std::unique_ptr<Molecule>& molecule : molecules) {
-        molecule->SetParent(parent);
+        if (molecule->GetParent() != parent) molecule->SetParent(parent);
         molecule.release();
         ++moleculesRead_;
     }

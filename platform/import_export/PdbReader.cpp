@@ -18,6 +18,7 @@
 #include "platform/import_export/detail/StructureReaders.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <unordered_map>
@@ -290,10 +291,15 @@ bool ScanPdbText(const std::string& text, PdbScan& scan, CString& detail)
 
 // ---- Building the document ----
 
+// One chain id of a model: its chain object, what its residues are, and its amino acids in
+// tree order (with their numbers and backbones, for the secondary structure).
 struct ChainEntry {
     Chain* chain = nullptr;
     bool hasAminoAcids = false;
     bool hasNucleotides = false;
+    std::vector<AminoAcid*> aminoAcids;
+    std::vector<int> numbers;
+    std::vector<BackboneResidue> backbone;
 };
 
 Chain* MakeChain(const ChainEntry& entry, const std::string& id, Molecule* molecule)
@@ -309,10 +315,10 @@ Chain* MakeChain(const ChainEntry& entry, const std::string& id, Molecule* molec
     return chain;
 }
 
-Residue* MakeResidue(const gemmi::Residue& source, ResidueKind kind, TreeNode* parent)
+Residue* MakeResidue(const gemmi::Residue& source, ResidueKind kind, TreeNode* parent, bool aminoAcidChain)
 {
     Residue* residue = nullptr;
-    if (kind == ResidueKind::AminoAcid && parent->IsA(ClassTypes::AminoAcidChain))
+    if (kind == ResidueKind::AminoAcid && aminoAcidChain)
         residue = new AminoAcid(parent);
     else if (kind == ResidueKind::Nucleotide && parent->IsA(ClassTypes::NucleicAcidChain))
         residue = new NucleicAcid(parent);
@@ -327,6 +333,28 @@ Residue* MakeResidue(const gemmi::Residue& source, ResidueKind kind, TreeNode* p
 }
 
 bool IsHetero(const gemmi::Residue& residue) { return residue.het_flag == 'H'; }
+
+// The backbone of an amino acid: the first atoms named N, CA, C and O; proline by the first
+// three letters of its name.
+BackboneResidue BackboneOf(const gemmi::Residue& source)
+{
+    BackboneResidue residue;
+    int found = 0;
+    for (const gemmi::Atom& a : source.atoms) {
+        const Geometry::Point3d xyz(a.pos.x, a.pos.y, a.pos.z);
+        const std::string& name = a.name;
+        if (name == "N" && !(found & 1)) residue.n = xyz, found |= 1;
+        else if (name == "CA" && !(found & 2)) residue.ca = xyz, found |= 2;
+        else if (name == "C" && !(found & 4)) residue.c = xyz, found |= 4;
+        else if (name == "O" && !(found & 8)) residue.o = xyz, found |= 8;
+    }
+    residue.complete = found == 15;
+    char prefix[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < 3 && i < source.name.size(); ++i)
+        prefix[i] = char(std::toupper(static_cast<unsigned char>(source.name[i])));
+    residue.proline = std::string_view(prefix) == "PRO";
+    return residue;
+}
 
 // The helices and strands gemmi read from the HELIX and SHEET records, before the turns.
 void GemmiStructureRanges(const gemmi::Structure& st, std::vector<StructureRange>& ranges)
@@ -347,23 +375,62 @@ void GemmiStructureRanges(const gemmi::Structure& st, std::vector<StructureRange
     ranges.insert(ranges.begin(), read.begin(), read.end());
 }
 
+const CString& SecondaryStructureName()
+{
+    static const CString name(kSecondaryStructureProperty);
+    return name;
+}
+
 // Gives the amino acids in the ranges their secondary structure, each range found by a
 // binary search among the amino acids of its chain sorted by number.
-void MarkSecondaryStructure(std::unordered_map<std::string, std::vector<std::pair<int, AminoAcid*>>>& byChain,
-                            const std::vector<StructureRange>& ranges)
+void MarkSecondaryStructure(std::unordered_map<std::string, ChainEntry>& chains, const std::vector<StructureRange>& ranges)
 {
     if (ranges.empty()) return;
-    for (auto& [chain, members] : byChain)
-        std::stable_sort(members.begin(), members.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::unordered_map<std::string, std::vector<std::pair<int, AminoAcid*>>> byChain;
+    for (auto& [id, entry] : chains) {
+        if (entry.aminoAcids.empty()) continue;
+        auto& members = byChain[id];
+        members.reserve(entry.aminoAcids.size());
+        for (size_t i = 0; i < entry.aminoAcids.size(); ++i) members.emplace_back(entry.numbers[i], entry.aminoAcids[i]);
+        std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
     for (const StructureRange& range : ranges) {
         const auto found = byChain.find(range.chain);
         if (found == byChain.end()) continue;
         auto& members = found->second;
         auto it = std::lower_bound(members.begin(), members.end(), range.first,
                                    [](const auto& entry, int n) { return entry.first < n; });
-        for (; it != members.end() && it->first <= range.last; ++it)
-            it->second->SetProperty(kSecondaryStructureProperty, range.kind);
+        const CString kind(range.kind);
+        for (; it != members.end() && it->first <= range.last; ++it) it->second->SetProperty(SecondaryStructureName(), kind);
+    }
+}
+
+// The structure assigned from the backbones of the amino-acid chains, in chain order (the
+// chains joined by a break), as AssignSecondaryStructure on the molecule gives it.
+void AssignFromBackbone(const std::vector<ChainEntry*>& chainOrder)
+{
+    std::vector<BackboneResidue> backbone;
+    std::vector<AminoAcid*> aminoAcids;
+    for (const ChainEntry* entry : chainOrder) {
+        if (entry->aminoAcids.empty()) continue;
+        if (!backbone.empty()) {
+            backbone.push_back(BackboneResidue());
+            aminoAcids.push_back(nullptr);
+        }
+        backbone.insert(backbone.end(), entry->backbone.begin(), entry->backbone.end());
+        aminoAcids.insert(aminoAcids.end(), entry->aminoAcids.begin(), entry->aminoAcids.end());
+    }
+    if (aminoAcids.empty()) return;
+    const std::vector<SecondaryStructureType> types = AssignSecondaryStructure(backbone);
+    const CString names[] = {GetSecondaryStructureName(SecondaryStructureType::Helix),
+                             GetSecondaryStructureName(SecondaryStructureType::Sheet),
+                             GetSecondaryStructureName(SecondaryStructureType::Turn)};
+    for (size_t k = 0; k < aminoAcids.size(); ++k) {
+        if (!aminoAcids[k] || types[k] == SecondaryStructureType::Coil) continue;   // a new residue has none to remove
+        const CString& name = types[k] == SecondaryStructureType::Helix ? names[0]
+                              : types[k] == SecondaryStructureType::Sheet ? names[1]
+                                                                           : names[2];
+        aminoAcids[k]->SetProperty(SecondaryStructureName(), name);
     }
 }
 
@@ -397,88 +464,125 @@ bool ConectBonds(const std::vector<ConectEntry>& entries, const std::vector<cons
     return true;
 }
 
-bool BuildModel(const gemmi::Model& model, const PdbScan& scan, const CString& label, std::unique_ptr<Molecule>& out,
-                CString& detail)
+// Builds one model as a molecule under `into` (none: outside any tree). Built in place, every
+// node is registered with the document as it is made, and the molecule is linked while it is
+// empty; a failure destroys it, which takes it out again.
+bool BuildModel(const gemmi::Model& model, const PdbScan& scan, const CString& label, TreeNode* into,
+                std::unique_ptr<Molecule>& out, CString& detail)
 {
-    // The atoms, residues and chains of the model in file order.
-    std::vector<const gemmi::Atom*> sourceAtoms;
-    std::vector<const gemmi::Residue*> sourceResidues;
-    std::vector<PdbBondAtom> bondAtoms;
-    std::vector<PdbBondResidue> bondResidues;
+    // What each chain id holds, and the kind of each residue, in file order.
     std::unordered_map<std::string, ChainEntry> chains;
-    size_t atomCount = 0;
-    for (const gemmi::Chain& chain : model.chains)
+    std::vector<ChainEntry*> entryOf;   // per gemmi chain: its entry (null when it has no ATOM residues)
+    std::vector<ResidueKind> kinds;
+    size_t atomCount = 0, residueCount = 0;
+    for (const gemmi::Chain& chain : model.chains) residueCount += chain.residues.size();
+    kinds.reserve(residueCount);
+    entryOf.reserve(model.chains.size());
+    for (const gemmi::Chain& chain : model.chains) {
+        ChainEntry* entry = nullptr;
         for (const gemmi::Residue& residue : chain.residues) {
             atomCount += residue.atoms.size();
-            if (IsHetero(residue)) continue;
-            ChainEntry& entry = chains[chain.name];
             const ResidueKind kind = KindOfResidue(residue.name);
-            entry.hasAminoAcids |= kind == ResidueKind::AminoAcid;
-            entry.hasNucleotides |= kind == ResidueKind::Nucleotide;
+            kinds.push_back(kind);
+            if (IsHetero(residue)) continue;
+            if (!entry) entry = &chains[chain.name];
+            entry->hasAminoAcids |= kind == ResidueKind::AminoAcid;
+            entry->hasNucleotides |= kind == ResidueKind::Nucleotide;
         }
+        entryOf.push_back(entry);
+    }
+    std::vector<const gemmi::Atom*> sourceAtoms;
+    std::vector<PdbBondAtom> bondAtoms;
+    std::vector<PdbBondResidue> bondResidues;
+    std::vector<Atom3d*> atoms;
+    std::vector<TreeNode*> residueNodes, residueParents;
+    residueNodes.reserve(residueCount);
+    residueParents.reserve(residueCount);
     sourceAtoms.reserve(atomCount);
     bondAtoms.reserve(atomCount);
-
-    auto molecule = std::make_unique<Molecule>(nullptr);
-    molecule->SetLabel(label);
-    std::vector<Atom3d*> atoms;
+    bondResidues.reserve(residueCount);
     atoms.reserve(atomCount);
+
+    auto molecule = std::make_unique<Molecule>(into);
+    molecule->SetLabel(label);
     OrdCollection heteroAtoms;
-    std::unordered_map<std::string, std::vector<std::pair<int, AminoAcid*>>> aminoAcidsByChain;
-    for (const gemmi::Chain& chain : model.chains)
+    std::vector<ChainEntry*> chainOrder;
+    static const CString heteroProperty("__HET__");
+    size_t residueIndex = 0;
+    for (size_t c = 0; c < model.chains.size(); ++c) {
+        const gemmi::Chain& chain = model.chains[c];
+        ChainEntry* entry = entryOf[c];
         for (const gemmi::Residue& source : chain.residues) {
             const bool hetero = IsHetero(source);
-            const ResidueKind kind = KindOfResidue(source.name);
+            const ResidueKind kind = kinds[residueIndex];
             TreeNode* parent = molecule.get();
             if (!hetero) {
-                ChainEntry& entry = chains[chain.name];
-                if (!entry.chain) entry.chain = MakeChain(entry, chain.name, molecule.get());
-                parent = entry.chain;
+                if (!entry->chain) {
+                    entry->chain = MakeChain(*entry, chain.name, molecule.get());
+                    chainOrder.push_back(entry);
+                }
+                parent = entry->chain;
             }
-            Residue* residue = MakeResidue(source, kind, parent);
-            if (residue->IsA(ClassTypes::AminoAcid))
-                aminoAcidsByChain[chain.name].emplace_back(residue->GetResidueNumber(), static_cast<AminoAcid*>(residue));
-            const int residueIndex = int(bondResidues.size());
+            Residue* residue = MakeResidue(source, kind, parent, !hetero && entry->hasAminoAcids);
+            residueNodes.push_back(residue);
+            residueParents.push_back(parent);
+            if (!hetero && kind == ResidueKind::AminoAcid && entry->hasAminoAcids) {
+                entry->aminoAcids.push_back(static_cast<AminoAcid*>(residue));
+                entry->numbers.push_back(residue->GetResidueNumber());
+                if (scan.ranges.empty()) entry->backbone.push_back(BackboneOf(source));
+            }
             bondResidues.push_back({source.name, hetero});
             for (const gemmi::Atom& a : source.atoms) {
                 if (!std::isfinite(a.pos.x) || !std::isfinite(a.pos.y) || !std::isfinite(a.pos.z)) {
                     detail.Format("atom %d has coordinates that are not finite", a.serial);
                     return false;
                 }
-                auto* atom = new Atom3d(residue, a.element.atomic_number());
+                const Geometry::Point3d xyz(a.pos.x, a.pos.y, a.pos.z);
+                const int z = a.element.atomic_number();
+                auto* atom = new Atom3d(residue, z);
                 atom->SetLabel(CString(a.name));
                 atom->SetID(a.serial);
                 atom->SetFormalCharge(a.charge);
-                atom->SetXYZ(Geometry::Point3d(a.pos.x, a.pos.y, a.pos.z));
+                atom->SetXYZ(xyz);
                 if (hetero) {
-                    atom->SetProperty("__HET__", true);
+                    atom->SetProperty(heteroProperty, true);
                     heteroAtoms.Add(atom);
                 }
                 atoms.push_back(atom);
                 sourceAtoms.push_back(&a);
-                bondAtoms.push_back({Geometry::Point3d(a.pos.x, a.pos.y, a.pos.z), a.element.atomic_number(),
-                                     residueIndex, a.altloc, std::string_view(a.name)});
+                bondAtoms.push_back({xyz, z, int(residueIndex), a.altloc, std::string_view(a.name)});
             }
+            ++residueIndex;
         }
+    }
 
     std::vector<PdbConectBond> conect;
     if (!ConectBonds(scan.conect, sourceAtoms, conect, detail)) return false;
-    // Each pair comes once, so bonds are made directly under the nearest container of both ends.
-    for (const PdbBond& bond : PerceivePdbBonds(bondAtoms, bondResidues, conect)) {
-        Atom3d* first = atoms[bond.first];
-        Atom3d* second = atoms[bond.second];
-        TreeNode* parent = first->GetParent();
-        if (parent != second->GetParent())
-            parent = parent->GetParent() == second->GetParent()->GetParent() ? parent->GetParent() : molecule.get();
-        new Bond(parent, first, second, bond.type);
+    // Each pair comes once, so bonds are made directly under the nearest container of both ends,
+    // found from the residue of each atom without reading the atoms. The bonds come in no atom
+    // order: the atoms a bond will join are fetched a few bonds ahead.
+    const std::vector<PdbBond> bonds = PerceivePdbBonds(bondAtoms, bondResidues, conect);
+    constexpr size_t kAhead = 8;
+    for (size_t k = 0; k < bonds.size(); ++k) {
+        if (k + kAhead < bonds.size()) {
+            __builtin_prefetch(atoms[bonds[k + kAhead].first], 1);
+            __builtin_prefetch(&atoms[bonds[k + kAhead].first]->GetBonds(), 1);
+            __builtin_prefetch(atoms[bonds[k + kAhead].second], 1);
+            __builtin_prefetch(&atoms[bonds[k + kAhead].second]->GetBonds(), 1);
+        }
+        const PdbBond& bond = bonds[k];
+        const size_t r = size_t(bondAtoms[bond.first].residue), q = size_t(bondAtoms[bond.second].residue);
+        TreeNode* parent = residueNodes[r];
+        if (r != q) parent = residueParents[r] == residueParents[q] ? residueParents[r] : molecule.get();
+        new Bond(parent, atoms[bond.first], atoms[bond.second], bond.type);
     }
     if (heteroAtoms.GetSize() > 0) {
         auto* group = new NamedCollection(molecule.get(), "Hetatm");
         group->Add(heteroAtoms);
     }
     // Without HELIX, SHEET or TURN records the structure is assigned from the backbone.
-    if (scan.ranges.empty()) AssignSecondaryStructure(molecule.get());
-    else MarkSecondaryStructure(aminoAcidsByChain, scan.ranges);
+    if (scan.ranges.empty()) AssignFromBackbone(chainOrder);
+    else MarkSecondaryStructure(chains, scan.ranges);
     out = std::move(molecule);
     return true;
 }
@@ -524,7 +628,7 @@ bool ReadPdbText(const std::string& text, const ReadContext& context, MoleculeLi
         CString label = name;
         if (count > 1) label.AppendFormat(" model %zu", index + 1);
         std::unique_ptr<Molecule> molecule;
-        if (!BuildModel(st.models[index], scan, label, molecule, detail)) return fail(detail);
+        if (!BuildModel(st.models[index], scan, label, context.into, molecule, detail)) return fail(detail);
         KeepCell(st, *molecule);
         models.push_back(std::move(molecule));
         if (context.Progress((long long)(index + 1), (long long)count)) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "document/CmdDelete.h"
+#include "platform/chemistry_services/RingPerception.h"
 #include "platform/common/Vector.h"
 #include "platform/database/ObjectDatabase.h"
 #include "platform/database/OfflineObjects.h"
@@ -311,6 +312,74 @@ TEST(DeleteSubtrees, ManyChildrenOfOneParentAndTheirBonds)
     EXPECT_EQ(Count(doc.GetTreeRoot(), ClassTypes::Bond), 0);   // every chain bond had an even end
     EXPECT_EQ(doc.GetTreeRoot()->FindObject(gone), nullptr);
     for (int i = 0; i < m->GetNumChildren(); ++i) EXPECT_EQ(m->GetChild(i)->GetIndex(), i);
+}
+
+// Bonds that hang elsewhere than their ends: one under the root between two molecules, one under
+// an unrelated container between two atoms that stay, and a molecule listed with one of its
+// atoms. Every bond list, child index, atom count, id and the selection follow.
+TEST(DeleteSubtrees, BondsHangingAnywhereAndNodesListedUnderOthers)
+{
+    ChemDoc doc;
+    TreeRoot* root = doc.GetTreeRoot();
+    Molecule* ethanol = Fixtures::AddEthanol(doc);
+    Molecule* water = Fixtures::AddWater(doc, {5, 0, 0});
+    Molecule* benzene = Fixtures::AddBenzene(doc, {0, 5, 0});
+    auto* holder = new Query(root);
+    Atom* c1 = Fixtures::FindAtom(ethanol, "C1");
+    Atom* ow = Fixtures::AtomsOf(water)[0];
+    Atom* r0 = Fixtures::AtomsOf(benzene)[0];
+    Atom* r1 = Fixtures::AtomsOf(benzene)[1];
+    Bond* cross = c1->MakeBond(ow);   // under the root, the nearest container above both
+    ASSERT_EQ(cross->GetParent(), root);
+    auto* loose = new Bond(holder, r0, ow);   // both ends stay
+    const int waterBonds = ow->GetNumBonds(), ringBonds = r0->GetNumBonds();
+    ethanol->Select(true);
+    r1->Select(false);
+    ASSERT_TRUE(RingPerception(benzene).Perceive());
+    ASSERT_TRUE(r0->IsInRing());
+    const int atomsBefore = root->GetNumAtomsBelow();
+    std::vector<uint32_t> gone{ethanol->GetOID(), c1->GetOID(), cross->GetOID(), loose->GetOID(), r1->GetOID()};
+    for (Bond* b : r1->GetBonds()) gone.push_back(b->GetOID());
+
+    TreeNode::DeleteSubtrees({c1, loose, ethanol, r1, c1});
+
+    for (uint32_t number : gone) EXPECT_EQ(root->FindObject(number), nullptr) << number;
+    EXPECT_EQ(ow->GetNumBonds(), waterBonds - 2);
+    EXPECT_EQ(r0->GetNumBonds(), ringBonds - 2);   // the loose bond and the ring bond to r1
+    for (Atom* a : {ow, r0})
+        for (Bond* b : a->GetBonds()) EXPECT_NE(b->GetOther(a), nullptr);
+    EXPECT_EQ(holder->GetNumChildren(), 0);
+    EXPECT_EQ(root->GetNumAtomsBelow(), atomsBefore - 9 - 1);
+    EXPECT_EQ(benzene->GetNumAtomsBelow(), 11);
+    EXPECT_EQ(root->GetSelectionCount(0), 0);
+    for (const TreeNode* parent : {static_cast<const TreeNode*>(root), static_cast<const TreeNode*>(benzene)})
+        for (int i = 0; i < parent->GetNumChildren(); ++i) EXPECT_EQ(parent->GetChild(i)->GetIndex(), i);
+    EXPECT_EQ(root->GetChild(0), water);
+    // The ring is broken: no atom of the benzene is in a ring any more.
+    for (Atom* a : Fixtures::AtomsOf(benzene)) EXPECT_FALSE(a->IsInRing());
+}
+
+// A query holding nothing but a bond between atoms elsewhere is emptied when an end goes, and is
+// removed with the other emptied containers.
+TEST(CmdDelete, QueryEmptiedByABondThatHungUnderItGoes)
+{
+    ChemDoc doc;
+    TreeRoot* root = doc.GetTreeRoot();
+    Molecule* a = Fixtures::AddWater(doc);
+    Molecule* b = Fixtures::AddWater(doc, {5, 0, 0});
+    auto* query = new Query(root);
+    auto* kept = new Query(root);
+    new Bond(kept, Fixtures::AtomsOf(a)[1], Fixtures::AtomsOf(b)[1]);
+    new Bond(query, Fixtures::AtomsOf(a)[0], Fixtures::AtomsOf(b)[0]);
+    Fixtures::AtomsOf(a)[0]->Select(false);
+    CmdDelete cmd;
+    ASSERT_TRUE(doc.ApplyCommand(cmd));
+    EXPECT_EQ(Count(root, ClassTypes::Query), 1);
+    EXPECT_EQ(root->FindObject(kept->GetOID()), kept);
+    EXPECT_EQ(kept->GetNumChildren(), 1);
+    // The first oxygen and the hydrogen bonded to it alone; the other hydrogen holds two bonds.
+    EXPECT_EQ(Count(root, ClassTypes::Atom), 4);
+    EXPECT_EQ(Fixtures::AtomsOf(b)[0]->GetNumBonds(), 2);
 }
 
 } // namespace

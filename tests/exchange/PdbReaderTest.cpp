@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/ProgressMonitor.h"
 #include "platform/import_export/MoleculeIO.h"
 #include "platform/import_export/PdbReader.h"
 #include "platform/model/core/ChemDoc.h"
@@ -192,4 +193,44 @@ TEST(PdbReader, TheCrystalCellIsKept)
     ChemDoc other;
     ASSERT_TRUE(reader.ImportFile(&other, Fixtures::DataPath("two_chains.pdb").c_str(), nullptr));
     EXPECT_FALSE(other.GetTreeRoot()->GetChild(0)->HasProperty(ImportExport::kPdbCellProperties[0]));
+}
+
+// Models are built in the document as they are read: a read that fails after a model was
+// built (a bad CONECT record, a cancel after the first model) takes out all it built, and a
+// read that succeeds adds its models after what was there, every object findable.
+TEST(PdbReader, AFailedReadLeavesAFilledDocumentAsItWas)
+{
+    ChemDoc doc;
+    MoleculeIO reader;
+    TreeRoot* root = doc.GetTreeRoot();
+    ASSERT_TRUE(reader.ImportFile(&doc, Fixtures::DataPath("1ubq.pdb").c_str(), nullptr)) << reader.GetErrorMessage();
+    const TreeNode* protein = root->GetChild(0);
+    const int objects = root->GetObjectCount(0, 1), atoms = Count(doc, Atom::classType);
+
+    const std::string two = TwoChains();
+    Common::RecordingProgressMonitor cancelling;
+    cancelling.SetCancelled(true);
+    const struct {
+        std::string text;
+        Common::IProgressMonitor* monitor;
+        const char* message;
+    } failures[] = {
+        {WithoutLast(two, "END\n") + "CONECT   29   30   99\n", nullptr,
+         "src: cannot read the PDB data: line 69: the CONECT record names atom 99, which no ATOM or HETATM record has"},
+        {two, &cancelling, "src: the import was cancelled"},
+    };
+    for (const auto& f : failures) {
+        EXPECT_FALSE(reader.ImportText(root, f.text, "pdb", "src", f.monitor)) << f.message;
+        EXPECT_EQ(reader.GetErrorMessage(), CString(f.message));
+        EXPECT_EQ(root->GetNumChildren(), 1) << f.message;
+        EXPECT_EQ(root->GetChild(0), protein);
+        EXPECT_EQ(root->GetObjectCount(0, 1), objects) << f.message;
+        EXPECT_EQ(Count(doc, Atom::classType), atoms) << f.message;
+    }
+
+    ASSERT_TRUE(reader.ImportText(root, two, "pdb", "src", nullptr)) << reader.GetErrorMessage();
+    ASSERT_EQ(root->GetNumChildren(), 3);
+    EXPECT_EQ(root->GetChild(0), protein);
+    EXPECT_EQ(Count(doc, Atom::classType), atoms + 58);
+    for (const Atom* atom : Fixtures::AtomsOf(root)) ASSERT_EQ(root->FindObject(atom->GetOID()), atom);
 }

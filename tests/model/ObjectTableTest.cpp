@@ -1,9 +1,11 @@
 // The tree's table of nodes by object number, against std::unordered_map on the same random
-// operations (inserts, replacements, erases that shift clusters back, growth).
+// operations (inserts, repeated inserts, erases that shift clusters back, growth).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/model/core/ObjectTable.h"
 
@@ -12,27 +14,34 @@ namespace {
 using Veltrane::ObjectTable;
 using Veltrane::TreeNode;
 
-TreeNode* NodeFor(uint32_t number, uint32_t version) { return reinterpret_cast<TreeNode*>(uintptr_t(number) * 64 + version * 8); }
+std::vector<std::unique_ptr<TreeNode>> MakeNodes(size_t count)
+{
+    std::vector<std::unique_ptr<TreeNode>> nodes;
+    nodes.reserve(count);
+    for (size_t i = 0; i < count; ++i) nodes.push_back(std::make_unique<TreeNode>());
+    return nodes;
+}
 
 TEST(ObjectTableTest, AgreesWithAReferenceMapOnRandomOperations)
 {
     for (const uint32_t range : {40u, 3000u, 200000u}) {
+        const auto nodes = MakeNodes(range);
         ObjectTable table;
         std::unordered_map<uint32_t, TreeNode*> reference;
         std::mt19937 random(range);
         for (int step = 0; step < 60000; ++step) {
-            const uint32_t number = 1 + random() % range;
+            TreeNode* node = nodes[random() % range].get();
             if (random() % 3 == 0) {
-                table.Erase(number);
-                reference.erase(number);
+                table.Erase(node);
+                reference.erase(node->GetOID());
             } else {
-                TreeNode* node = NodeFor(number, random() % 4);
-                table.Set(number, node);
-                reference[number] = node;
+                table.Insert(node);
+                reference[node->GetOID()] = node;
             }
             if (step % 1000 == 0) {
                 ASSERT_EQ(table.size(), reference.size());
-                for (uint32_t n = 1; n <= std::min(range, 5000u); ++n) {
+                for (size_t i = 0; i < std::min<size_t>(range, 5000); ++i) {
+                    const uint32_t n = nodes[i]->GetOID();
                     const auto it = reference.find(n);
                     ASSERT_EQ(table.Find(n), it == reference.end() ? nullptr : it->second) << n;
                 }
@@ -40,10 +49,10 @@ TEST(ObjectTableTest, AgreesWithAReferenceMapOnRandomOperations)
         }
         for (const auto& [number, node] : reference) ASSERT_EQ(table.Find(number), node);
         EXPECT_EQ(table.Find(0), nullptr);
-        EXPECT_EQ(table.Find(range + 1), nullptr);
+        EXPECT_EQ(table.Find(nodes.back()->GetOID() + 1), nullptr);
         table.clear();
         EXPECT_EQ(table.size(), 0u);
-        EXPECT_EQ(table.Find(1), nullptr);
+        EXPECT_EQ(table.Find(nodes.front()->GetOID()), nullptr);
     }
 }
 
@@ -51,12 +60,13 @@ TEST(ObjectTableTest, AgreesWithAReferenceMapOnRandomOperations)
 // and every other one goes.
 TEST(ObjectTableTest, StridedNumbersSurviveGrowthAndErasure)
 {
+    const auto nodes = MakeNodes(100000);
     ObjectTable table;
-    for (uint32_t n = 1; n <= 100000; n += 2) table.Set(n, NodeFor(n, 0));
-    for (uint32_t n = 1; n <= 100000; n += 4) table.Erase(n);
-    for (uint32_t n = 1; n <= 100000; ++n) {
-        const bool present = n % 4 == 3;
-        ASSERT_EQ(table.Find(n), present ? NodeFor(n, 0) : nullptr) << n;
+    for (size_t i = 0; i < nodes.size(); i += 2) table.Insert(nodes[i].get());
+    for (size_t i = 0; i < nodes.size(); i += 4) table.Erase(nodes[i].get());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const bool present = i % 4 == 2;
+        ASSERT_EQ(table.Find(nodes[i]->GetOID()), present ? nodes[i].get() : nullptr) << i;
     }
     EXPECT_EQ(table.size(), 25000u);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -31,31 +33,65 @@ uint64_t PairKey(uint32_t a, uint32_t b)
     return uint64_t(a) << 32 | b;
 }
 
-// For each residue, the template double bonds its name has (none for hetero groups):
-// entries [start[r], start[r + 1]) of `bonds`.
-struct ResidueDoubleBonds {
-    std::vector<uint32_t> start;
-    std::vector<const ResidueDoubleBond*> bonds;
+// For each atom, the template double bonds of its residue (none for hetero groups) that name
+// it first and second, as bits over TemplateDoubleBonds(): a bond within a residue is a
+// template double bond when one end's first bits meet the other's second bits. The names of
+// each residue name are compared once; an atom then costs a look-up in that short list.
+struct DoubleBondEnds {
+    std::vector<uint32_t> first, second;
 };
 
-ResidueDoubleBonds DoubleBondsOfResidues(const std::vector<PdbBondResidue>& residues)
+DoubleBondEnds DoubleBondEndsOfAtoms(const std::vector<PdbBondAtom>& atoms, const std::vector<PdbBondResidue>& residues)
 {
-    std::unordered_map<std::string, std::vector<const ResidueDoubleBond*>> byName;
-    ResidueDoubleBonds out;
-    out.start.reserve(residues.size() + 1);
-    for (const PdbBondResidue& residue : residues) {
-        out.start.push_back(uint32_t(out.bonds.size()));
+    struct NameBits {
+        std::string_view name;
+        uint32_t first = 0, second = 0;
+    };
+    const std::span<const ResidueDoubleBond> templates = TemplateDoubleBonds();
+    DoubleBondEnds out;
+    out.first.assign(atoms.size(), 0);
+    out.second.assign(atoms.size(), 0);
+    if (templates.size() > 32) return out;   // the bits would not hold them
+    std::unordered_map<std::string, std::vector<NameBits>> byName;
+    std::vector<const std::vector<NameBits>*> ofResidue(residues.size(), nullptr);
+    for (size_t r = 0; r < residues.size(); ++r) {
+        const PdbBondResidue& residue = residues[r];
         if (residue.hetero) continue;
         auto it = byName.find(residue.name);
         if (it == byName.end()) {
-            std::vector<const ResidueDoubleBond*> list;
-            for (const ResidueDoubleBond& d : TemplateDoubleBonds())
-                if (ResidueListHas(d.residues, residue.name)) list.push_back(&d);
+            std::vector<NameBits> list;
+            auto bitsOf = [&list](std::string_view name) -> NameBits& {
+                for (NameBits& entry : list)
+                    if (entry.name == name) return entry;
+                list.push_back({name, 0, 0});
+                return list.back();
+            };
+            for (size_t d = 0; d < templates.size(); ++d)
+                if (ResidueListHas(templates[d].residues, residue.name)) {
+                    bitsOf(templates[d].first).first |= uint32_t(1) << d;
+                    bitsOf(templates[d].second).second |= uint32_t(1) << d;
+                }
             it = byName.emplace(residue.name, std::move(list)).first;
         }
-        out.bonds.insert(out.bonds.end(), it->second.begin(), it->second.end());
+        if (!it->second.empty()) ofResidue[r] = &it->second;
     }
-    out.start.push_back(uint32_t(out.bonds.size()));
+    // Atom names are a few characters: compared in place rather than by a library call each.
+    auto same = [](std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (size_t k = 0; k < a.size(); ++k)
+            if (a[k] != b[k]) return false;
+        return true;
+    };
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        const std::vector<NameBits>* list = ofResidue[size_t(atoms[i].residue)];
+        if (!list) continue;
+        for (const NameBits& entry : *list)
+            if (same(entry.name, atoms[i].name)) {
+                out.first[i] = entry.first;
+                out.second[i] = entry.second;
+                break;
+            }
+    }
     return out;
 }
 
@@ -133,7 +169,7 @@ std::vector<PdbBond> PerceivePdbBonds(const std::vector<PdbBondAtom>& atoms, con
     }
 
     // Double bonds of the standard residues, in bond order, at most one per atom.
-    const ResidueDoubleBonds table = DoubleBondsOfResidues(residues);
+    const DoubleBondEnds ends = DoubleBondEndsOfAtoms(atoms, residues);
     std::vector<char> hasDouble(atoms.size(), 0);
     for (const PdbBond& b : bonds)
         if (b.type == Bond::Double) hasDouble[b.first] = hasDouble[b.second] = 1;
@@ -142,12 +178,7 @@ std::vector<PdbBond> PerceivePdbBonds(const std::vector<PdbBondAtom>& atoms, con
         const PdbBondAtom& p = atoms[b.first];
         const PdbBondAtom& q = atoms[b.second];
         if (p.residue != q.residue || hasDouble[b.first] || hasDouble[b.second]) continue;
-        const uint32_t r = uint32_t(p.residue);
-        bool isDouble = false;
-        for (uint32_t d = table.start[r]; d < table.start[r + 1] && !isDouble; ++d) {
-            const ResidueDoubleBond& entry = *table.bonds[d];
-            isDouble = (p.name == entry.first && q.name == entry.second) || (p.name == entry.second && q.name == entry.first);
-        }
+        const bool isDouble = (ends.first[b.first] & ends.second[b.second]) | (ends.second[b.first] & ends.first[b.second]);
         if (!isDouble) continue;
         b.type = Bond::Double;
         hasDouble[b.first] = hasDouble[b.second] = 1;

@@ -1,6 +1,9 @@
 #pragma once
 // The format readers behind MoleculeIO. Each parses a whole text into molecules that are not
-// yet part of any tree; the caller moves them in only when the whole text was read.
+// yet part of any tree; the caller moves them in only when the whole text was read. A reader
+// may instead build its molecules directly under `ReadContext::into` (the PDB reader does,
+// so that a large model is not walked again to be linked in): those come back already in
+// place, and on failure the list, and with it every molecule built, is destroyed.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@ using MoleculeList = std::vector<std::unique_ptr<Molecule>>;
 struct ReadContext {
     CString title;                                   // label for molecules that name none
     Common::IProgressMonitor* monitor = nullptr;
+    TreeNode* into = nullptr;                        // where a reader may build in place
     // Reports progress; true when the host asked to stop.
     bool Progress(long long done, long long total) const;
 };

@@ -25,13 +25,15 @@ private:
     size_t position_ = 0;
 };
 
+// Blank, tab, line feed, vertical tab, form feed and carriage return.
+inline bool IsBlankCharacter(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 inline std::string_view TrimView(std::string_view text)
 {
-    const char* const blanks = " \t\r\n\f\v";
-    const size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    const size_t last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
+    size_t first = 0, last = text.size();
+    while (first < last && IsBlankCharacter(text[first])) ++first;
+    while (last > first && IsBlankCharacter(text[last - 1])) --last;
+    return text.substr(first, last - first);
 }
 
 inline bool IsBlank(std::string_view text) { return TrimView(text).empty(); }

@@ -31,7 +31,27 @@ Base::~Base() = default;
 
 // ---------------------------------------------------------------- Object
 
-Object::~Object() = default;
+Object::~Object() { LabelPool::Release(label_); }
+
+void Object::SetLabel(const CString& label)
+{
+    if (label_ && label_->text == label) return;
+    const PooledLabel* old = label_;
+    label_ = LabelPool::Acquire(label);
+    LabelPool::Release(old);
+}
+
+ObjectExtras& Object::MakeExtras()
+{
+    if (!extras_) extras_ = std::make_unique<ObjectExtras>();
+    return *extras_;
+}
+
+const Common::AnyType& Object::GetTempData() const
+{
+    static const Common::AnyType none;
+    return extras_ ? extras_->tempData : none;
+}
 
 Object* Object::GetObjectA(Ostrel::ObjectId id)
 {
@@ -55,8 +75,8 @@ Ostrel::ObjectId Object::GetObjectId() const
 
 const Property* Object::FindProperty(const CString& name) const
 {
-    if (!properties_) return nullptr;
-    for (const Property& p : *properties_)
+    if (!extras_) return nullptr;
+    for (const Property& p : extras_->properties)
         if (p.name == name) return &p;
     return nullptr;
 }
@@ -68,7 +88,7 @@ uint64_t Object::GetPropertyLayoutGeneration() { return g_propertyLayoutGenerati
 const std::vector<Property>& Object::GetProperties() const
 {
     static const std::vector<Property> none;
-    return properties_ ? *properties_ : none;
+    return extras_ ? extras_->properties : none;
 }
 
 namespace {
@@ -142,39 +162,39 @@ bool Object::SetPropertyFromString(const CString& name, const CString& text)
 }
 
 namespace {
-void StoreProperty(std::unique_ptr<std::vector<Property>>& props, const CString& name, PropertyValue value, int flags)
+void StoreProperty(std::vector<Property>& props, const CString& name, PropertyValue value, int flags)
 {
-    if (!props) props = std::make_unique<std::vector<Property>>();
-    for (Property& p : *props)
+    for (Property& p : props)
         if (p.name == name) {
             p.value = std::move(value);
             p.flags = flags;
             return;
         }
     ++g_propertyLayoutGeneration;
-    props->push_back(Property{name, std::move(value), flags, false});
+    props.push_back(Property{name, std::move(value), flags, false});
 }
 } // namespace
 
-void Object::SetProperty(const CString& name, bool value, int flags) { StoreProperty(properties_, name, value, flags); }
-void Object::SetProperty(const CString& name, long value, int flags) { StoreProperty(properties_, name, value, flags); }
-void Object::SetProperty(const CString& name, double value, int flags) { StoreProperty(properties_, name, value, flags); }
-void Object::SetProperty(const CString& name, const CString& value, int flags) { StoreProperty(properties_, name, value, flags); }
+void Object::SetProperty(const CString& name, bool value, int flags) { StoreProperty(MakeExtras().properties, name, value, flags); }
+void Object::SetProperty(const CString& name, long value, int flags) { StoreProperty(MakeExtras().properties, name, value, flags); }
+void Object::SetProperty(const CString& name, double value, int flags) { StoreProperty(MakeExtras().properties, name, value, flags); }
+void Object::SetProperty(const CString& name, const CString& value, int flags) { StoreProperty(MakeExtras().properties, name, value, flags); }
 
 bool Object::RemoveProperty(const CString& name)
 {
-    if (!properties_) return false;
-    auto it = std::find_if(properties_->begin(), properties_->end(), [&](const Property& p) { return p.name == name; });
-    if (it == properties_->end()) return false;
+    if (!extras_) return false;
+    std::vector<Property>& props = extras_->properties;
+    auto it = std::find_if(props.begin(), props.end(), [&](const Property& p) { return p.name == name; });
+    if (it == props.end()) return false;
     ++g_propertyLayoutGeneration;
-    properties_->erase(it);
+    props.erase(it);
     return true;
 }
 
 bool Object::RenameProperty(const CString& oldName, const CString& newName)
 {
-    if (!properties_ || oldName == newName || HasProperty(newName)) return false;
-    for (Property& p : *properties_)
+    if (!extras_ || oldName == newName || HasProperty(newName)) return false;
+    for (Property& p : extras_->properties)
         if (p.name == oldName) {
             ++g_propertyLayoutGeneration;
             p.name = newName;
@@ -185,8 +205,8 @@ bool Object::RenameProperty(const CString& oldName, const CString& newName)
 
 bool Object::SetPropertyVisible(const CString& name, bool visible)
 {
-    if (!properties_) return false;
-    for (Property& p : *properties_)
+    if (!extras_) return false;
+    for (Property& p : extras_->properties)
         if (p.name == name) {
             p.visible = visible;
             return true;
@@ -196,27 +216,32 @@ bool Object::SetPropertyVisible(const CString& name, bool visible)
 
 void Object::GetUserProperties(CStringArray& names, bool) const
 {
-    if (!properties_) return;
-    for (const Property& p : *properties_) names.Add(p.name);
+    if (!extras_) return;
+    for (const Property& p : extras_->properties) names.Add(p.name);
 }
 
 void Object::CopyProperties(const Object& from)
 {
     if (&from == this) return;
     for (const Property& p : from.GetProperties()) {
-        StoreProperty(properties_, p.name, p.value, p.flags);
+        StoreProperty(MakeExtras().properties, p.name, p.value, p.flags);
         SetPropertyVisible(p.name, p.visible);
     }
 }
 
 void Object::SetTempData(const Common::AnyType& data, bool wholeSubtree)
 {
-    tempData_ = data;
+    // Clearing needs no out-of-line block where there is none.
+    const auto set = [&data](Object& o) {
+        if (o.extras_) o.extras_->tempData = data;
+        else if (!data.IsEmpty()) o.MakeExtras().tempData = data;
+    };
+    set(*this);
     if (!wholeSubtree) return;
     const TreeNode* self = ModelCast<TreeNode>(this);
     if (!self) return;
     ForEachNodeBelow(self, [&](TreeNode* n) {
-        n->tempData_ = data;
+        set(*n);
         return true;
     });
 }
@@ -742,26 +767,27 @@ void TreeNode::SetStateFlags(uint8_t mask, bool on)
 void TreeNode::RegisterEvent(unsigned short code, unsigned short type, Event::Handler handler, bool flag,
                              void* client, const char* name)
 {
-    if (!events_) events_ = std::make_unique<std::vector<Event>>();
+    std::vector<Event>& events = MakeExtras().events;
     Event e(code, type, handler, flag, client, name);
-    if (std::find(events_->begin(), events_->end(), e) == events_->end()) events_->push_back(e);
+    if (std::find(events.begin(), events.end(), e) == events.end()) events.push_back(e);
 }
 
 bool TreeNode::UnregisterEvent(unsigned short code, unsigned short type, Event::Handler handler, bool flag,
                                void* client, const char* name)
 {
-    if (!events_) return false;
+    if (!GetExtras()) return false;
+    std::vector<Event>& events = GetExtras()->events;
     Event e(code, type, handler, flag, client, name);
-    auto it = std::find(events_->begin(), events_->end(), e);
-    if (it == events_->end()) return false;
-    events_->erase(it);
+    auto it = std::find(events.begin(), events.end(), e);
+    if (it == events.end()) return false;
+    events.erase(it);
     return true;
 }
 
 void TreeNode::FireEvent(unsigned short type)
 {
-    if (!events_) return;
-    std::vector<Event> handlers = *events_;   // handlers may unregister themselves
+    if (!GetExtras() || GetExtras()->events.empty()) return;
+    std::vector<Event> handlers = GetExtras()->events;   // handlers may unregister themselves
     for (Event& e : handlers) {
         if (e.GetType() != type || !e.GetHandler()) continue;
         e.SetSource(this);

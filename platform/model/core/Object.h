@@ -12,6 +12,7 @@
 #include "platform/mfc/Collections.h"
 #include "platform/model/core/ClassTypes.h"
 #include "platform/model/core/Event.h"
+#include "platform/model/core/LabelPool.h"
 
 namespace OstrelDatabase::CopyAndMoveContext {
 class ChoiceHelper;
@@ -68,9 +69,20 @@ struct Property {
     bool visible = false;
 };
 
+// The fields few objects set, kept out of line: user properties, the temp mark and the event
+// handlers of a tree node.
+struct ObjectExtras {
+    std::vector<Property> properties;
+    Common::AnyType tempData;
+    std::vector<Event> events;
+};
+
 // Labels, properties, temp marks, display style and colour, and the parent link.
 class Object : public Base {
     VELTRANE_MODEL_CLASS(Object)
+    // First, so that it fills the space after the base's object number.
+    int numericId_ = 0;
+
 public:
     Object() = default;
     ~Object() override;
@@ -82,8 +94,8 @@ public:
     // The 64-bit id with the model id of the document that holds the object (0 when detached).
     Ostrel::ObjectId GetObjectId() const;
 
-    const CString& GetLabel() const { return label_; }
-    virtual void SetLabel(const CString& label) { label_ = label; }
+    const CString& GetLabel() const { return label_ ? label_->text : LabelPool::Empty(); }
+    virtual void SetLabel(const CString& label);
 
     // Numeric ID of atoms, residues and monitors; 0 means none. An atom's ID raises the highest
     // atom ID its molecule has seen (Molecule::GetHighestAtomId).
@@ -119,7 +131,7 @@ public:
 
     // A per-run mark; `wholeSubtree` also marks every descendant.
     void SetTempData(const Common::AnyType& data, bool wholeSubtree = false);
-    const Common::AnyType& GetTempData() const { return tempData_; }
+    const Common::AnyType& GetTempData() const;
 
     // Display style and colour (their meaning belongs to each class).
     virtual int GetDisplayStyle() const { return displayStyle_; }
@@ -171,14 +183,17 @@ protected:
     friend class TreeNode;
     friend class PropertyWriter;
     TreeNode* parent_ = nullptr;
+    // The out-of-line fields, made on first use.
+    ObjectExtras* GetExtras() const { return extras_.get(); }
+    ObjectExtras& MakeExtras();
+    // The user property list, or null when the object has none.
+    std::vector<Property>* GetPropertyList() const { return extras_ ? &extras_->properties : nullptr; }
 
 private:
-    CString label_;
-    std::unique_ptr<std::vector<Property>> properties_;
-    Common::AnyType tempData_;
+    const PooledLabel* label_ = nullptr;  // null: no label
+    std::unique_ptr<ObjectExtras> extras_;
     Common::Color color_ = Common::Color::White();
     int displayStyle_ = 0;
-    int numericId_ = 0;
     std::shared_ptr<const ColorScheme> colorScheme_;  // colour schemes
 };
 
@@ -295,7 +310,7 @@ public:
                        void* client, const char* name);
     bool UnregisterEvent(unsigned short code, unsigned short type, Event::Handler handler, bool flag,
                          void* client, const char* name);
-    int GetNumEvents() const { return events_ ? int(events_->size()) : 0; }
+    int GetNumEvents() const { return GetExtras() ? int(GetExtras()->events.size()) : 0; }
     // Calls every handler registered for `type` on this node.
     void FireEvent(unsigned short type);
 
@@ -324,7 +339,6 @@ private:
     friend class Object;
 
     std::vector<TreeNode*> children_;
-    std::unique_ptr<std::vector<Event>> events_;
     uint32_t selectionSerial_ = 0;
     int indexInParent_ = -1;
     int selectedSlot_ = -1;   // place in the root's selection index, -1 when not in it

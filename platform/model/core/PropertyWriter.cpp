@@ -31,7 +31,7 @@ bool PropertyWriter::Set(Object& object, Property** slot)
     if (builtin_) return BuiltinProperties::Set(object, name_, text_);
 
     Property* p = nullptr;
-    if (std::vector<Property>* list = object.properties_.get()) {
+    if (std::vector<Property>* list = object.GetPropertyList()) {
         const size_t n = list->size();
         if (slot_ < n && (*list)[slot_].name == name_) {
             p = &(*list)[slot_];
@@ -47,8 +47,8 @@ bool PropertyWriter::Set(Object& object, Property** slot)
     if (!p) {
         // A new property set from text is a text property.
         object.SetProperty(name_, text_);
-        slot_ = unsigned(object.properties_->size() - 1);
-        if (slot) *slot = &object.properties_->back();
+        slot_ = unsigned(object.GetPropertyList()->size() - 1);
+        if (slot) *slot = &object.GetPropertyList()->back();
         return true;
     }
     if (slot) *slot = p;

@@ -28,10 +28,10 @@ public:
     // loaded, so an object is handed to the stages in order, some objects apart.
     static void Prefetch(const Object& object, int stage, unsigned slot)
     {
-        const std::vector<Property>* list = stage == 0 ? nullptr : object.properties_.get();
+        const std::vector<Property>* list = stage == 0 ? nullptr : object.GetPropertyList();
         if (stage == 0) {
             __builtin_prefetch(&object, 0);
-            __builtin_prefetch(&object.properties_, 0);
+            __builtin_prefetch(&object.extras_, 0);
         }
         else if (stage == 1 && list) __builtin_prefetch(list, 0);
         else if (list && slot < list->size()) __builtin_prefetch(list->data() + slot, 1);

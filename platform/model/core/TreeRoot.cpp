@@ -29,7 +29,7 @@ Base* Base::GetObjectA(uint32_t handle)
 TreeRoot::TreeRoot(uint16_t modelId) : modelId_(modelId)
 {
     LiveRoots().push_back(this);
-    objects_.Set(GetOID(), this);
+    objects_.Insert(this);
 }
 
 TreeRoot::~TreeRoot()
@@ -44,7 +44,7 @@ TreeRoot::~TreeRoot()
 void TreeRoot::Register(TreeNode* node)
 {
     if (dying_) return;
-    objects_.Set(node->GetOID(), node);
+    objects_.Insert(node);
     if (node->IsSelected()) {
         IndexSelected(node);
         selectionOrderDirty_ = true;   // it keeps the serial of its old place
@@ -54,7 +54,7 @@ void TreeRoot::Register(TreeNode* node)
 void TreeRoot::Unregister(TreeNode* node)
 {
     if (dying_) return;
-    objects_.Erase(node->GetOID());
+    objects_.Erase(node);
     if (node->selectedSlot_ >= 0) UnindexSelected(node);
 }
 
