@@ -31,6 +31,7 @@
 #include "platform/import_export/detail/TextLines.h"
 #include "platform/model/core/Collections.h"
 #include "platform/model/core/NamedCollection.h"
+#include "platform/model/core/TreeRoot.h"
 #include "platform/model/molecules/SecondaryStructure.h"
 
 namespace Veltrane::ImportExport {
@@ -503,6 +504,15 @@ bool BuildModel(const gemmi::Model& model, const PdbScan& scan, const CString& l
     bondResidues.reserve(residueCount);
     atoms.reserve(atomCount);
 
+    // Built in a document, the nodes are registered as they are made: room for them (the
+    // molecule, its chains, residues, atoms, about as many bonds and the group) is made once.
+    TreeRoot* root = into ? into->GetRoot() : nullptr;
+    if (root) root->ReserveObjects(2 + chains.size() + residueCount + atomCount + atomCount + atomCount / 8);
+    // Object numbers are given out in order, each spread over the table: the slot of a node
+    // made a few nodes later is fetched while this one is built.
+    auto registerAhead = [root](const TreeNode* made) {
+        if (root) root->PrefetchObject(made->GetOID() + 16);
+    };
     auto molecule = std::make_unique<Molecule>(into);
     molecule->SetLabel(label);
     OrdCollection heteroAtoms;
@@ -540,6 +550,7 @@ bool BuildModel(const gemmi::Model& model, const PdbScan& scan, const CString& l
                 const Geometry::Point3d xyz(a.pos.x, a.pos.y, a.pos.z);
                 const int z = a.element.atomic_number();
                 auto* atom = new Atom3d(residue, z);
+                registerAhead(atom);
                 atom->SetLabel(CString(a.name));
                 atom->SetID(a.serial);
                 atom->SetFormalCharge(a.charge);
@@ -562,6 +573,8 @@ bool BuildModel(const gemmi::Model& model, const PdbScan& scan, const CString& l
     // found from the residue of each atom without reading the atoms. The bonds come in no atom
     // order: the atoms a bond will join are fetched a few bonds ahead.
     const std::vector<PdbBond> bonds = PerceivePdbBonds(bondAtoms, bondResidues, conect);
+    std::vector<uint32_t> residueOf(bondAtoms.size());
+    for (size_t i = 0; i < bondAtoms.size(); ++i) residueOf[i] = uint32_t(bondAtoms[i].residue);
     constexpr size_t kAhead = 8;
     for (size_t k = 0; k < bonds.size(); ++k) {
         if (k + kAhead < bonds.size()) {
@@ -571,10 +584,10 @@ bool BuildModel(const gemmi::Model& model, const PdbScan& scan, const CString& l
             __builtin_prefetch(&atoms[bonds[k + kAhead].second]->GetBonds(), 1);
         }
         const PdbBond& bond = bonds[k];
-        const size_t r = size_t(bondAtoms[bond.first].residue), q = size_t(bondAtoms[bond.second].residue);
+        const size_t r = residueOf[bond.first], q = residueOf[bond.second];
         TreeNode* parent = residueNodes[r];
         if (r != q) parent = residueParents[r] == residueParents[q] ? residueParents[r] : molecule.get();
-        new Bond(parent, atoms[bond.first], atoms[bond.second], bond.type);
+        registerAhead(new Bond(parent, atoms[bond.first], atoms[bond.second], bond.type));
     }
     if (heteroAtoms.GetSize() > 0) {
         auto* group = new NamedCollection(molecule.get(), "Hetatm");

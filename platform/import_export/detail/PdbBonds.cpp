@@ -110,19 +110,39 @@ std::vector<PdbBond> PerceivePdbBonds(const std::vector<PdbBondAtom>& atoms, con
         bonds.push_back({c.first, c.second, c.count >= 3 ? int(Bond::Triple) : c.count == 2 ? int(Bond::Double) : int(Bond::Single)});
     }
 
-    // Distance bonds, through a cell list as wide as the longest possible bond.
+    // Distance bonds, through a cell list as wide as the longest possible bond. The pair test
+    // reads one packed record per atom (the pairs come in cell order, not in atom order).
+    enum : uint8_t { kHydrogen = 1, kAcross = 2, kWater = 4, kInConect = 8 };
+    struct PairAtom {
+        float radius;
+        uint32_t residue;
+        uint8_t flags;
+        char altloc;
+    };
     ElementFactory* elements = ElementFactory::GetElementFactory();
-    std::vector<float> radius(atoms.size());
-    std::vector<Geometry::Point3d> positions(atoms.size());
-    float largest = 0.0f;
-    for (size_t i = 0; i < atoms.size(); ++i) {
-        const Element* element = elements->FindElementByAtomicNumber(atoms[i].atomicNumber);
-        radius[i] = element ? std::max(0.0f, element->GetCovalentRadius()) : 0.0f;
-        largest = std::max(largest, radius[i]);
-        positions[i] = atoms[i].position;
+    float radiusOf[ElementFactory::MaxAtomicNumber + 1];
+    for (int z = 0; z <= ElementFactory::MaxAtomicNumber; ++z) {
+        const Element* element = elements->FindElementByAtomicNumber(z);
+        radiusOf[z] = element ? std::max(0.0f, element->GetCovalentRadius()) : 0.0f;
     }
     std::vector<char> water(residues.size());
     for (size_t r = 0; r < residues.size(); ++r) water[r] = IsWaterName(residues[r].name);
+    std::vector<PairAtom> pairAtoms(atoms.size());
+    std::vector<Geometry::Point3d> positions(atoms.size());
+    float largest = 0.0f;
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        const PdbBondAtom& atom = atoms[i];
+        const int z = atom.atomicNumber;
+        const float radius = z >= 0 && z <= ElementFactory::MaxAtomicNumber ? radiusOf[z] : 0.0f;   // no element: none
+        uint8_t flags = 0;
+        if (z == 1) flags |= kHydrogen;
+        if (BondsAcrossResidues(z)) flags |= kAcross;
+        if (water[size_t(atom.residue)]) flags |= kWater;
+        if (inConect[i]) flags |= kInConect;
+        pairAtoms[i] = {radius, uint32_t(atom.residue), flags, atom.altloc};
+        largest = std::max(largest, radius);
+        positions[i] = atom.position;
+    }
     bonds.reserve(bonds.size() + atoms.size() + atoms.size() / 8);
     const double reach = 2.0 * double(largest) + kBondTolerance;
     const Geometry::CellList cells(positions, reach);
@@ -132,7 +152,7 @@ std::vector<PdbBond> PerceivePdbBonds(const std::vector<PdbBondAtom>& atoms, con
     std::vector<float> hydrogenDistance(atoms.size(), 0.0f);
     std::vector<char> hydrogenPartnerInResidue(atoms.size(), 0);
     auto offerToHydrogen = [&](uint32_t h, uint32_t other, double d2) {
-        const bool sameResidue = atoms[h].residue == atoms[other].residue;
+        const bool sameResidue = pairAtoms[h].residue == pairAtoms[other].residue;
         const float d = float(d2);
         uint32_t& best = hydrogenPartner[h];
         const bool better = best == none || (sameResidue && !hydrogenPartnerInResidue[h]) ||
@@ -145,21 +165,21 @@ std::vector<PdbBond> PerceivePdbBonds(const std::vector<PdbBondAtom>& atoms, con
     cells.ForEachPairWithin(reach, [&](size_t i, size_t j, double d2) {
         const uint32_t a = uint32_t(i), b = uint32_t(j);
         if (d2 < kMinimumBond2) return;
-        const double limit = double(radius[a]) + double(radius[b]) + kBondTolerance;
+        const PairAtom& p = pairAtoms[a];
+        const PairAtom& q = pairAtoms[b];
+        const double limit = double(p.radius) + double(q.radius) + kBondTolerance;
         if (d2 > limit * limit) return;
-        const PdbBondAtom& p = atoms[a];
-        const PdbBondAtom& q = atoms[b];
-        const bool hydrogenA = p.atomicNumber == 1, hydrogenB = q.atomicNumber == 1;
+        const bool hydrogenA = p.flags & kHydrogen, hydrogenB = q.flags & kHydrogen;
         if (hydrogenA && hydrogenB) return;
         if (p.altloc && q.altloc && p.altloc != q.altloc) return;
         if (p.residue != q.residue) {
-            if (!BondsAcrossResidues(p.atomicNumber) || !BondsAcrossResidues(q.atomicNumber)) return;
-            if (water[size_t(p.residue)] || water[size_t(q.residue)]) return;
+            if (!(p.flags & q.flags & kAcross)) return;
+            if ((p.flags | q.flags) & kWater) return;
         }
         if (!listed.empty() && listed.count(PairKey(a, b))) return;
         // A hydrogen that CONECT records bond takes no distance bond.
-        if (hydrogenA) return inConect[a] ? void() : offerToHydrogen(a, b, d2);
-        if (hydrogenB) return inConect[b] ? void() : offerToHydrogen(b, a, d2);
+        if (hydrogenA) return (p.flags & kInConect) ? void() : offerToHydrogen(a, b, d2);
+        if (hydrogenB) return (q.flags & kInConect) ? void() : offerToHydrogen(b, a, d2);
         bonds.push_back({a, b, int(Bond::Single)});
     });
     for (uint32_t h = 0; h < uint32_t(atoms.size()); ++h) {

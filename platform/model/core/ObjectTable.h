@@ -30,6 +30,11 @@ public:
     // Adds the node (once: a node already held stays as it is).
     void Insert(TreeNode* node);
     void Erase(const TreeNode* node);
+    // Grows the table now, so that `count` nodes fit without growing it again.
+    void Reserve(size_t count)
+    {
+        while ((count + 1) * 4 > slots_.size() * 3) Grow();
+    }
     size_t size() const { return count_; }
     void clear();
 
