@@ -1,8 +1,9 @@
 // Crystal builds of 1UBQ (660 atoms, P 21 21 21): tiles of 1, 2 and 3 cells per axis (3x3x3 makes
 // 71,280 atoms) and a zone of 10 A around the whole asymmetric unit.
 //
-// "cold" is the first build of a freshly loaded cell, "warm" a rebuild of a built cell (which
-// first deletes what the last build made). Floors: BM_FloorApplyOperators applies the same
+// "cold" is the first build of a freshly loaded cell, "warm" the build (or zone) repeated on a cell
+// reset to its asymmetric unit (the reset untimed); BM_CellRebuildOneCell times the rebuild with its reset,
+// BM_CellReset the reset alone. Floors: BM_FloorApplyOperators applies the same
 // operator and lattice images to packed fractional coordinates and writes Cartesian points (the
 // arithmetic the result needs), BM_FloorCopyTree makes as many plain copies of the asymmetric unit
 // with the platform's tree copy (the objects the result needs), BM_FloorNewAtoms makes as many
@@ -63,6 +64,8 @@ int CountAtoms(const Cell3d* cell)
     return n;
 }
 
+// cold: the first build of a freshly loaded cell; warm: the build repeated on the same cell, with
+// the reset to its asymmetric unit (deleting what the last build made) left out of the timing.
 void BM_CellBuildOneCell(benchmark::State& state)
 {
     const int n = int(state.range(0));
@@ -79,7 +82,12 @@ void BM_CellBuildOneCell(benchmark::State& state)
     Crystal crystal;
     CmdCellBuildOneCell build(params);
     crystal.doc.ApplyCommand(build);
-    for (auto _ : state) benchmark::DoNotOptimize(crystal.doc.ApplyCommand(build));
+    for (auto _ : state) {
+        state.PauseTiming();
+        crystal.cell->ResetToAsymmetricUnit();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(crystal.doc.ApplyCommand(build));
+    }
     state.counters["cold_ms"] = cold;
     state.counters["atoms"] = CountAtoms(crystal.cell);
     state.counters["ns_per_atom"] =
@@ -87,6 +95,37 @@ void BM_CellBuildOneCell(benchmark::State& state)
                                                                  benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CellBuildOneCell)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// A rebuild as the user runs it: the build first deletes what the last build made.
+void BM_CellRebuildOneCell(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    CmdCellBuildParameters params;
+    params.SetParameters(0, 0, 0, n, n, n, 0.001, false);
+    Crystal crystal;
+    CmdCellBuildOneCell build(params);
+    crystal.doc.ApplyCommand(build);
+    for (auto _ : state) benchmark::DoNotOptimize(crystal.doc.ApplyCommand(build));
+    state.counters["atoms"] = CountAtoms(crystal.cell);
+}
+BENCHMARK(BM_CellRebuildOneCell)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// Deleting a 3x3x3 build (what a rebuild does before it builds); the floor is deleting as many
+// bare atoms (BM_FloorDeleteAtoms).
+void BM_CellReset(benchmark::State& state)
+{
+    CmdCellBuildParameters params;
+    params.SetParameters(0, 0, 0, 3, 3, 3, 0.001, false);
+    Crystal crystal;
+    CmdCellBuildOneCell build(params);
+    for (auto _ : state) {
+        state.PauseTiming();
+        crystal.doc.ApplyCommand(build);
+        state.ResumeTiming();
+        crystal.cell->ResetToAsymmetricUnit();
+    }
+}
+BENCHMARK(BM_CellReset)->Unit(benchmark::kMillisecond);
 
 void BM_FloorApplyOperators(benchmark::State& state)
 {
@@ -145,6 +184,21 @@ void BM_FloorNewAtoms(benchmark::State& state)
 }
 BENCHMARK(BM_FloorNewAtoms)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
+void BM_FloorDeleteAtoms(benchmark::State& state)
+{
+    Crystal crystal;
+    const size_t count = crystal.Fractional().size() * 4 * 27;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* molecule = new Molecule(crystal.doc.GetTreeRoot());
+        for (size_t i = 0; i < count; ++i) (new Atom3d(molecule, 6))->SetXYZ(Point3d(1.0, 2.0, 3.0));
+        state.ResumeTiming();
+        TreeNode::DeleteSubtrees({molecule});
+    }
+    state.counters["atoms"] = double(count);
+}
+BENCHMARK(BM_FloorDeleteAtoms)->Unit(benchmark::kMillisecond);
+
 void BM_ZoneWholeUnit(benchmark::State& state)
 {
     double cold = 0.0;
@@ -158,7 +212,12 @@ void BM_ZoneWholeUnit(benchmark::State& state)
     Crystal crystal;
     CmdCellBuildZoneDisplay zone(10.0, false);
     crystal.doc.ApplyCommand(zone);
-    for (auto _ : state) benchmark::DoNotOptimize(crystal.doc.ApplyCommand(zone));
+    for (auto _ : state) {
+        state.PauseTiming();
+        crystal.cell->ResetToAsymmetricUnit();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(crystal.doc.ApplyCommand(zone));
+    }
     state.counters["cold_ms"] = cold;
     state.counters["atoms"] = CountAtoms(crystal.cell);
 }

@@ -426,6 +426,106 @@ TEST(CellBuilds, ToleranceMergesAtomsCloserThanIt)
     EXPECT_GE(SmallestSeparation(cell), 0.2 - 1e-12);
 }
 
+namespace {
+
+// The merging rule by brute force: images in build order (lattice z, y, x, then operator), each
+// atom of an image made unless an atom already in the cell (the asymmetric unit's or one made by
+// an earlier image) lies within the tolerance. Single-atom fragments: "Default" moves each atom's
+// image into the cell, "OneCell" the whole molecule by the centre of its image.
+struct SpecialCase {
+    const char* group;
+    double cell[6];
+    std::vector<Point3d> fractional;
+};
+
+std::vector<std::array<int, 5>> ReferenceBuild(const Cell3d& cell, const std::vector<Point3d>& asu, const char* mode,
+                                               const int range[6], double tolerance)
+{
+    const std::vector<SymmetryOperator>& ops = cell.GetSymmetry()->GetOperators();
+    std::vector<Point3d> placed = asu;
+    std::vector<std::array<int, 5>> made;   // op, shift x y z, atom
+    const std::string m(mode);
+    for (int z = range[2]; z < range[5]; ++z)
+        for (int y = range[1]; y < range[4]; ++y)
+            for (int x = range[0]; x < range[3]; ++x)
+                for (size_t k = 0; k < ops.size(); ++k) {
+                    std::vector<Point3d> image, shift;
+                    Point3d centre;
+                    for (const Point3d& p : asu) {
+                        image.push_back(ops[k].Apply(cell.ToFractional(p)));
+                        centre = centre + image.back();
+                    }
+                    centre = centre / double(asu.size());
+                    for (const Point3d& f : image) {
+                        const Point3d c = m == "Default" ? f : centre;
+                        const Point3d into = m == "Original" ? Point3d() : Point3d(-std::floor(c.x + 1e-9), -std::floor(c.y + 1e-9), -std::floor(c.z + 1e-9));
+                        shift.push_back(Point3d(x, y, z) + into);
+                    }
+                    std::vector<Point3d> kept;
+                    for (size_t i = 0; i < asu.size(); ++i) {
+                        const Point3d p = cell.ToCartesian(image[i] + shift[i]);
+                        bool occupied = false;
+                        for (const Point3d& q : placed) {
+                            const Point3d d = q - p;
+                            occupied = occupied || d.x * d.x + d.y * d.y + d.z * d.z <= tolerance * tolerance;
+                        }
+                        if (occupied) continue;
+                        kept.push_back(p);
+                        made.push_back({int(k), int(std::lround(shift[i].x)), int(std::lround(shift[i].y)), int(std::lround(shift[i].z)), int(i)});
+                    }
+                    placed.insert(placed.end(), kept.begin(), kept.end());
+                }
+    std::sort(made.begin(), made.end());
+    return made;
+}
+
+} // namespace
+
+TEST(CellBuilds, SpecialPositionsMergeAsABruteForceSearchDoes)
+{
+    // Atoms on special positions, beside them (0.02 A off: merged above that tolerance) and in
+    // general positions; triclinic, hexagonal, rhombohedral and cubic cells, and a small cell
+    // that the larger tolerances reach across.
+    const std::vector<SpecialCase> cases = {
+        {"P -1", {6, 7, 8, 80, 95, 105}, {{0, 0, 0}, {0.5, 0.5, 0}, {0.5, 0.0025, 0.5}, {0.13, 0.27, 0.41}}},
+        {"P 6/m m m", {9, 9, 7, 90, 90, 120}, {{0, 0, 0}, {1.0 / 3, 2.0 / 3, 0.5}, {0.21, 0, 0}, {0.17, 0.34, 0}, {0.1, 0.3, 0.0029}, {0.12, 0.31, 0.27}}},
+        {"R -3:H", {10, 10, 12, 90, 90, 120}, {{0, 0, 0.2}, {0, 0, 0.5}, {0.002, 0, 0}, {0.3, 0.1, 0.05}}},
+        {"F m -3 m", {8, 8, 8, 90, 90, 90}, {{0, 0, 0}, {0.25, 0.25, 0.25}, {0.1, 0.1, 0.1}, {0.2, 0.0025, 0}, {0.11, 0.23, 0.37}}},
+        {"P 4/m m m", {3, 3, 4, 90, 90, 90}, {{0, 0, 0}, {0.5, 0.5, 0.3}, {0.2, 0.1, 0.25}}},
+    };
+    const int range[6] = {-1, 0, 0, 1, 2, 1};
+    for (const SpecialCase& c : cases)
+        for (const char* mode : {"Original", "OneCell", "Default"})
+            for (double tolerance : {0.0, 0.001, 0.05, 0.6, 1.3, 2.5}) {
+                ChemDoc doc;
+                auto* cell = new Cell3d(doc.GetTreeRoot());
+                const double lengths[3] = {c.cell[0], c.cell[1], c.cell[2]}, angles[3] = {c.cell[3], c.cell[4], c.cell[5]};
+                ASSERT_TRUE(cell->SetGeometry(lengths, angles)) << c.group;
+                ASSERT_TRUE(cell->AttachSpaceGroup(c.group, "")) << c.group;
+                auto* molecule = new Molecule(cell);
+                for (const Point3d& f : c.fractional) (new Atom3d(molecule, CString("C")))->SetXYZ(cell->ToCartesian(f));
+                const std::vector<Atom*> asu = Fixtures::AtomsOf(cell);
+                std::vector<Point3d> positions;
+                for (Atom* atom : asu) positions.push_back(atom->GetXYZ());
+                std::unique_ptr<CellBuilder> builder(cell->GetCellBuilder(mode));
+                std::unique_ptr<CellBuildParameters> record(builder->CreateParameters());
+                record->cutoff = tolerance;
+                record->minX = range[0], record->minY = range[1], record->minZ = range[2];
+                record->maxX = range[3], record->maxY = range[4], record->maxZ = range[5];
+                builder->SetParameters(record.get());
+                ASSERT_TRUE(builder->Build());
+                std::vector<std::array<int, 5>> built;
+                for (Atom* atom : Fixtures::AtomsOf(cell)) {
+                    const SymmetryImage* image = cell->FindImage(atom);
+                    if (!image) continue;
+                    const int index = int(std::find(asu.begin(), asu.end(), cell->GetSymmetryParent(atom)) - asu.begin());
+                    built.push_back({image->op, image->shift[0], image->shift[1], image->shift[2], index});
+                }
+                std::sort(built.begin(), built.end());
+                EXPECT_EQ(built, ReferenceBuild(*cell, positions, mode, range, tolerance)) << c.group << " " << mode << " " << tolerance;
+            }
+}
+
 TEST(CellBuilds, ComputedBondsJoinImagesAcrossTheCell)
 {
     // A carbon chain along a: one atom per 1.5 A cell, three cells built.

@@ -2,6 +2,7 @@
 // the zone. Every build resets the cell to its asymmetric unit and then makes copies of it at
 // the images of the space group's operators and lattice points (docs/crystal.md).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -238,10 +239,13 @@ public:
         }
         if (!CollectUnit() || !CollectOperators() || !PlanImages(error)) return false;
         cell_.ResetToAsymmetricUnit();
-        placed_.Reserve(size_t(numAtoms_) * (lattice_.size() + 1));
-        cell_.images_.reserve(size_t(numAtoms_) * lattice_.size());
-        for (const UnitTemplate& unit : units_)
-            for (size_t i = 0; i < unit.atomEntry.size(); ++i) placed_.Add(cart_[unit.atomOffset + i]);
+        // A zone keeps few of the images it tests; its table grows as it needs.
+        if (mode_ != BuildMode::Zone) cell_.images_.reserve(size_t(numAtoms_) * lattice_.size());
+        fullSearch_ = !lattice_.empty() && !PlanCoincidences();
+        if (fullSearch_) {
+            placed_.Reserve(size_t(numAtoms_) * (lattice_.size() + 1));
+            for (const Geometry::Point3d& p : cart_) placed_.Add(p);
+        }
         for (const auto& [op, shift] : lattice_) BuildImage(op, shift);
         if (p_.computeBonds) ComputeBonds();
         return true;
@@ -372,7 +376,7 @@ private:
             if (mode_ == BuildMode::Zone) KeepZone(unit);
             bool any = false;
             for (size_t i = 0; i < n; ++i) {
-                if (kept_[i] && placed_.IsOccupied(image_[i])) kept_[i] = 0;
+                if (kept_[i] && IsOccupied(unit.atomOffset + i, op, shifts_[i], image_[i])) kept_[i] = 0;
                 any = any || kept_[i];
             }
             if (any) MakeCopy(unit, op);
@@ -451,18 +455,146 @@ private:
             auto* atom = static_cast<Atom*>(copies_[size_t(unit.atomEntry[i])]);
             if (!atom || !kept_[i]) continue;
             atom->SetXYZ(image_[i]);
-            placed_.Add(image_[i]);
             SymmetryImage record;
             record.parent = unit.nodes[size_t(unit.atomEntry[i])]->GetOID();
             record.op = op;
             record.shift[0] = int(std::lround(shifts_[i].x));
             record.shift[1] = int(std::lround(shifts_[i].y));
             record.shift[2] = int(std::lround(shifts_[i].z));
-            cell_.images_.emplace(atom->GetOID(), record);
+            if (fullSearch_) {
+                placed_.Add(image_[i]);
+            } else {
+                const uint32_t source = uint32_t(size_t(numAtoms_) * size_t(op + 1) + unit.atomOffset + i);
+                if (isPartner_[source]) placedImages_.emplace(ImageKey{source, {record.shift[0], record.shift[1], record.shift[2]}}, image_[i]);
+            }
+            cell_.images_.Set(atom->GetOID(), record);
         }
         cell_.generated_.push_back(top->GetOID());
         cell_.replicatesValid_ = false;
         top->SetParent(&cell_);
+    }
+
+    // Special positions. Two atoms of the cell can only lie within the tolerance when their
+    // fractional positions agree to within it modulo the lattice, which depends on the
+    // asymmetric unit and the operators alone. So the pairs of sources (asymmetric-unit atoms and
+    // their images under each operator) whose positions, reduced into the unit cell, lie that
+    // close are found once, by a cell list of the n * (operators + 1) reduced points; each image
+    // atom then tests only the atoms made from its partners, at the one lattice shift that
+    // brings each near it, with the same distance test as a search over every atom made. The
+    // search radius exceeds the tolerance by more than the round-off of any built position, so
+    // no atom within the tolerance is missed. False when the tolerance reaches across half a
+    // cell or the pairs are too many: the build then hashes every atom made (PlacedAtoms).
+    bool PlanCoincidences()
+    {
+        const size_t n = size_t(numAtoms_), numOps = ops_.size();
+        const size_t sources = n * (numOps + 1);
+        if (sources > size_t(0xFFFFFFF0u)) return false;
+        double lengths[3];
+        cell_.GetLengths(lengths);
+        double reach = 0.0;   // the largest fractional coordinate or lattice index built
+        for (const Geometry::Point3d& f : frac_) reach = std::max({reach, std::fabs(f.x), std::fabs(f.y), std::fabs(f.z)});
+        for (const auto& [op, shift] : lattice_)
+            for (int i = 0; i < 3; ++i) reach = std::max(reach, std::fabs(double(shift.GetAt(i))));
+        const double magnitude = (lengths[0] + lengths[1] + lengths[2]) * (3.0 * reach + 3.0);
+        const double radius = p_.cutoff + 1e-6 + 1e-10 * magnitude;
+        Geometry::Matrix3x3 cartToFrac;
+        cell_.GetCartToFrac(cartToFrac);
+        double widen[3];
+        for (int i = 0; i < 3; ++i) {
+            widen[i] = radius * std::sqrt(cartToFrac(0, i) * cartToFrac(0, i) + cartToFrac(1, i) * cartToFrac(1, i) +
+                                          cartToFrac(2, i) * cartToFrac(2, i));
+            if (!(widen[i] < 0.5)) return false;
+        }
+        // Each source's position u = g + cell, with g in [0, 1) per axis.
+        std::vector<Geometry::Point3d> reduced(sources), reducedCart(sources);
+        std::vector<std::array<int, 3>> whole(sources);
+        for (size_t s = 0; s < sources; ++s) {
+            const Geometry::Point3d u = s < n ? frac_[s] : ops_[s / n - 1].Apply(frac_[s % n]);
+            const double v[3] = {u.x, u.y, u.z};
+            double g[3];
+            for (int i = 0; i < 3; ++i) {
+                const double f = std::floor(v[i]);
+                if (!(std::fabs(f) < 1e9)) return false;
+                whole[s][size_t(i)] = int(f);
+                g[i] = v[i] - f;
+            }
+            reduced[s] = Geometry::Point3d(g[0], g[1], g[2]);
+            reducedCart[s] = cell_.ToCartesian(reduced[s]);
+        }
+        // About one point per cell, so that the list is one packed array.
+        Geometry::Point3d lo = reducedCart[0], hi = reducedCart[0];
+        for (const Geometry::Point3d& q : reducedCart) {
+            lo = Geometry::Point3d(std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z));
+            hi = Geometry::Point3d(std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z));
+        }
+        const double box = std::max(hi.x - lo.x, 1.0) * std::max(hi.y - lo.y, 1.0) * std::max(hi.z - lo.z, 1.0);
+        const Geometry::CellList list(reducedCart, std::max(radius, std::cbrt(box / double(sources))));
+        const size_t cap = 8 * (sources - n) + 4096;
+        partnerStart_.assign(sources - n + 1, 0);
+        partners_.clear();
+        isPartner_.assign(sources, 0);
+        bool tooMany = false;
+        for (size_t a = n; a < sources && !tooMany; ++a) {
+            partnerStart_[a - n] = uint32_t(partners_.size());
+            const double g[3] = {reduced[a].x, reduced[a].y, reduced[a].z};
+            int lo[3], hi[3];
+            for (int i = 0; i < 3; ++i) {
+                lo[i] = int(std::ceil(g[i] - 1.0 - widen[i]));
+                hi[i] = int(std::floor(g[i] + widen[i]));
+            }
+            // A partner b lies near g - L for a lattice vector L; the atoms then meet when b's
+            // shift is the tested atom's plus L + whole(a) - whole(b).
+            for (int lz = lo[2]; lz <= hi[2]; ++lz)
+                for (int ly = lo[1]; ly <= hi[1]; ++ly)
+                    for (int lx = lo[0]; lx <= hi[0]; ++lx) {
+                        const Geometry::Point3d at = cell_.ToCartesian(reduced[a] - Geometry::Point3d(lx, ly, lz));
+                        list.ForEachWithin(at, radius, [&](size_t b) {
+                            if (b == a && lx == 0 && ly == 0 && lz == 0) return true;
+                            Partner partner{uint32_t(b), {lx + whole[a][0] - whole[b][0], ly + whole[a][1] - whole[b][1],
+                                                          lz + whole[a][2] - whole[b][2]}};
+                            partners_.push_back(partner);
+                            isPartner_[b] = 1;
+                            tooMany = partners_.size() > cap;
+                            return !tooMany;
+                        });
+                    }
+        }
+        if (tooMany) {
+            partners_.clear();
+            return false;
+        }
+        partnerStart_[sources - n] = uint32_t(partners_.size());
+        return true;
+    }
+
+    // Whether an atom made before lies within the tolerance of image atom `atom` of operator
+    // `op` at `p` (its fractional position shifted by `shift`).
+    bool IsOccupied(size_t atom, int op, const Geometry::Point3d& shift, const Geometry::Point3d& p) const
+    {
+        if (fullSearch_) return placed_.IsOccupied(p);
+        const size_t n = size_t(numAtoms_);
+        const size_t a = size_t(op) * n + atom;
+        const uint32_t end = partnerStart_[a + 1];
+        if (partnerStart_[a] == end) return false;
+        const int s[3] = {int(std::lround(shift.x)), int(std::lround(shift.y)), int(std::lround(shift.z))};
+        const double t2 = p_.cutoff * p_.cutoff;
+        for (uint32_t k = partnerStart_[a]; k < end; ++k) {
+            const Partner& partner = partners_[k];
+            const ImageKey key{partner.source, {s[0] + partner.m[0], s[1] + partner.m[1], s[2] + partner.m[2]}};
+            const Geometry::Point3d* q = nullptr;
+            if (partner.source < n) {
+                // The asymmetric unit's atoms stand at lattice shift 0 only.
+                if (key.shift[0] != 0 || key.shift[1] != 0 || key.shift[2] != 0) continue;
+                q = &cart_[partner.source];
+            } else {
+                const auto it = placedImages_.find(key);
+                if (it == placedImages_.end()) continue;
+                q = &it->second;
+            }
+            const Geometry::Point3d d = *q - p;
+            if (d.x * d.x + d.y * d.y + d.z * d.z <= t2) return true;
+        }
+        return false;
     }
 
     // Bonds between atoms of different objects of the cell (images of one another or of the
@@ -515,6 +647,33 @@ private:
     std::vector<SymmetryOperator> ops_;
     std::vector<std::pair<int, LatticeOffset>> lattice_;
     PlacedAtoms placed_{p_.cutoff};
+    // Special positions (PlanCoincidences): sources are the asymmetric unit's atoms (0 to n-1)
+    // and atom i under operator k (n * (k + 1) + i).
+    struct Partner {
+        uint32_t source;
+        int m[3];   // lattice shift of the partner's atom, relative to the tested atom's shift
+    };
+    struct ImageKey {
+        uint32_t source;
+        int shift[3];
+        bool operator==(const ImageKey& o) const
+        {
+            return source == o.source && shift[0] == o.shift[0] && shift[1] == o.shift[1] && shift[2] == o.shift[2];
+        }
+    };
+    struct ImageKeyHash {
+        size_t operator()(const ImageKey& k) const
+        {
+            uint64_t h = uint64_t(k.source) * 0x9E3779B97F4A7C15ull;
+            for (int v : k.shift) h = (h ^ uint64_t(uint32_t(v))) * 0xC2B2AE3D27D4EB4Full;
+            return size_t(h ^ (h >> 29));
+        }
+    };
+    bool fullSearch_ = false;
+    std::vector<uint32_t> partnerStart_;   // per operator source (k * n + i), and the end
+    std::vector<Partner> partners_;
+    std::vector<char> isPartner_;          // per source: some image atom tests its atoms
+    std::unordered_map<ImageKey, Geometry::Point3d, ImageKeyHash> placedImages_;   // partners made
     double radius_ = 0.0;
     bool residues_ = false;
     std::vector<Geometry::Point3d> centres_;

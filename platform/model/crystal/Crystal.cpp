@@ -4,6 +4,7 @@
 #include <gemmi/unitcell.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -211,6 +212,42 @@ bool Cell::SetCellGeometry(const double lengths[3], const double angles[3])
     return true;
 }
 
+// ---- SymmetryImageTable ----
+
+void SymmetryImageTable::reserve(size_t n)
+{
+    entries_.reserve(n);
+    size_t capacity = 16;
+    while (capacity < 2 * n) capacity *= 2;
+    if (capacity > slots_.size()) Rehash(capacity);
+}
+
+void SymmetryImageTable::Set(uint32_t handle, const SymmetryImage& image)
+{
+    if (2 * (entries_.size() + 1) > slots_.size()) Rehash(std::max<size_t>(16, 2 * slots_.size()));
+    const size_t mask = slots_.size() - 1;
+    size_t i = Home(handle);
+    for (; slots_[i] != 0; i = (i + 1) & mask)
+        if (entries_[slots_[i] - 1].handle == handle) {
+            entries_[slots_[i] - 1].image = image;
+            return;
+        }
+    entries_.push_back({handle, image});
+    slots_[i] = uint32_t(entries_.size());
+}
+
+void SymmetryImageTable::Rehash(size_t capacity)
+{
+    slots_.assign(capacity, 0);
+    shift_ = unsigned(64 - std::countr_zero(capacity));
+    const size_t mask = capacity - 1;
+    for (size_t e = 0; e < entries_.size(); ++e) {
+        size_t i = Home(entries_[e].handle);
+        while (slots_[i] != 0) i = (i + 1) & mask;
+        slots_[i] = uint32_t(e + 1);
+    }
+}
+
 // ---- Cell3d ----
 
 Cell3d::Cell3d(TreeNode* parent) : Cell(parent) {}
@@ -286,22 +323,23 @@ bool Cell::Restore(const double lengths[3], const double angles[3], const CStrin
 void Cell3d::RestoreBuild(std::vector<uint32_t> generated, std::unordered_map<uint32_t, SymmetryImage> images)
 {
     generated_ = std::move(generated);
-    images_ = std::move(images);
+    images_.clear();
+    images_.reserve(images.size());
+    for (const auto& [handle, image] : images) images_.Set(handle, image);
     replicatesValid_ = false;
 }
 
 bool Cell3d::IsGenerated(const Object* object) const
 {
     if (!object) return false;
-    if (object->IsA(ClassTypes::Atom)) return images_.count(object->GetOID()) != 0;
+    if (object->IsA(ClassTypes::Atom)) return images_.Find(object->GetOID()) != nullptr;
     return std::find(generated_.begin(), generated_.end(), object->GetOID()) != generated_.end();
 }
 
 const SymmetryImage* Cell3d::FindImage(const Atom* atom) const
 {
     if (!atom) return nullptr;
-    const auto it = images_.find(atom->GetOID());
-    return it == images_.end() ? nullptr : &it->second;
+    return images_.Find(atom->GetOID());
 }
 
 Atom* Cell3d::GetSymmetryParent(Atom* atom) const

@@ -219,6 +219,44 @@ struct SymmetryImage {
     int shift[3] = {0, 0, 0};   // lattice translation added after the operator
 };
 
+// The origins of a cell's generated atoms by atom handle: the records packed in the order they
+// were added, and an open-addressing index over them (at most half full), so that a build adds
+// a record without an allocation of its own and a look-up reads one or two adjacent slots.
+class SymmetryImageTable {
+public:
+    struct Entry {
+        uint32_t handle;
+        SymmetryImage image;
+    };
+    const Entry* begin() const { return entries_.data(); }
+    const Entry* end() const { return entries_.data() + entries_.size(); }
+    size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    void clear()
+    {
+        entries_.clear();
+        slots_.clear();
+    }
+    void reserve(size_t n);
+    // Adds the record of `handle`, or replaces it.
+    void Set(uint32_t handle, const SymmetryImage& image);
+    const SymmetryImage* Find(uint32_t handle) const
+    {
+        if (slots_.empty()) return nullptr;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = Home(handle); slots_[i] != 0; i = (i + 1) & mask)
+            if (entries_[slots_[i] - 1].handle == handle) return &entries_[slots_[i] - 1].image;
+        return nullptr;
+    }
+
+private:
+    size_t Home(uint32_t handle) const { return size_t((uint64_t(handle) * 0x9E3779B97F4A7C15ull) >> shift_); }
+    void Rehash(size_t capacity);
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> slots_;   // entry index + 1; 0 is a free slot
+    unsigned shift_ = 64;
+};
+
 class Cell3d : public Cell {
     VELTRANE_MODEL_CLASS(Cell3d)
 public:
@@ -305,7 +343,7 @@ public:
     // What a build recorded (the stored form): the generated top-level nodes and atom images by
     // handle, and the builders switched off.
     const std::vector<uint32_t>& GetGeneratedHandles() const { return generated_; }
-    const std::unordered_map<uint32_t, SymmetryImage>& GetImages() const { return images_; }
+    const SymmetryImageTable& GetImages() const { return images_; }
     const std::vector<CString>& GetDisabledBuilders() const { return disabledBuilders_; }
     void RestoreBuild(std::vector<uint32_t> generated, std::unordered_map<uint32_t, SymmetryImage> images);
 
@@ -315,7 +353,7 @@ private:
     bool fixFractional_ = false;
     std::vector<CString> disabledBuilders_;
     std::vector<uint32_t> generated_;                      // handles of generated top-level nodes
-    std::unordered_map<uint32_t, SymmetryImage> images_;   // generated atom handle -> its origin
+    SymmetryImageTable images_;                            // generated atom handle -> its origin
     mutable std::unordered_map<uint32_t, std::vector<uint32_t>> replicates_;   // parent -> copies
     mutable bool replicatesValid_ = false;
     std::unique_ptr<SymmetryMap> symmetryMap_;
