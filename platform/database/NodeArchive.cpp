@@ -260,21 +260,22 @@ bool IsKept(uint16_t type)
 // dense (a document built in one go), a hash map otherwise.
 class RecordIndex {
 public:
-    explicit RecordIndex(const std::vector<const TreeNode*>& nodes)
+    // From the object numbers of the records, in record order.
+    explicit RecordIndex(const std::vector<uint32_t>& numbers)
     {
-        if (nodes.empty()) return;
+        if (numbers.empty()) return;
         uint32_t lo = UINT32_MAX, hi = 0;
-        for (const TreeNode* n : nodes) {
-            lo = std::min(lo, n->GetOID());
-            hi = std::max(hi, n->GetOID());
+        for (uint32_t number : numbers) {
+            lo = std::min(lo, number);
+            hi = std::max(hi, number);
         }
-        if (uint64_t(hi - lo) <= 4 * uint64_t(nodes.size()) + 1024) {
+        if (uint64_t(hi - lo) <= 4 * uint64_t(numbers.size()) + 1024) {
             base_ = lo;
             flat_.assign(size_t(hi - lo) + 1, -1);
-            for (size_t i = 0; i < nodes.size(); ++i) flat_[nodes[i]->GetOID() - lo] = int32_t(i);
+            for (size_t i = 0; i < numbers.size(); ++i) flat_[numbers[i] - lo] = int32_t(i);
         } else {
-            map_.reserve(nodes.size());
-            for (size_t i = 0; i < nodes.size(); ++i) map_.emplace(nodes[i]->GetOID(), int32_t(i));
+            map_.reserve(numbers.size());
+            for (size_t i = 0; i < numbers.size(); ++i) map_.emplace(numbers[i], int32_t(i));
         }
     }
     int32_t Find(const Object* object) const
@@ -1803,9 +1804,12 @@ bool NodeArchive::Write(const std::vector<const TreeNode*>& tops, std::string& o
         if (error) *error = what;
         return false;
     };
-    // The written nodes in tree order, each with the record of its nearest written ancestor.
+    // The written nodes in tree order, each with the record of its nearest written ancestor, its
+    // class and its number: the walk is the only pass before the writing that reads the nodes.
     std::vector<const TreeNode*> nodes;
     std::vector<int32_t> parents;
+    std::vector<uint16_t> types;
+    std::vector<uint32_t> numbers;
     struct Step {
         const TreeNode* node;
         int32_t ancestor;
@@ -1817,35 +1821,34 @@ bool NodeArchive::Write(const std::vector<const TreeNode*>& tops, std::string& o
         const Step step = stack.back();
         stack.pop_back();
         const TreeNode* node = step.node;
-        if (!IsKept(node->GetClassType())) {
+        const uint16_t type = node->GetClassType();
+        if (!IsKept(type)) {
             if (options.skipUnkept) continue;
             return fail("the selection holds an object class the archive does not keep");
         }
         int32_t ancestor = step.ancestor;
         // A conformation apart from its molecule positions nothing and is left out.
-        if (node->IsA(ClassTypes::Conformation) && (ancestor < 0 || !nodes[size_t(ancestor)]->IsA(ClassTypes::Molecule)))
+        if (ClassRegistry::IsDerived(type, ClassTypes::Conformation) &&
+            (ancestor < 0 || !ClassRegistry::IsDerived(types[size_t(ancestor)], ClassTypes::Molecule)))
             continue;
         if (!options.include || options.include(node, options.includeData)) {
             ancestor = int32_t(nodes.size());
             nodes.push_back(node);
             parents.push_back(step.ancestor);
+            types.push_back(type);
+            numbers.push_back(node->GetOID());
         }
-        const std::vector<TreeNode*>& children = node->GetChildren();
+        const auto& children = node->GetChildren();
         for (auto child = children.rbegin(); child != children.rend(); ++child) stack.push_back({*child, ancestor});
     }
-    const RecordIndex index(nodes);
-    // Bonds need both ends and a holder among the written nodes.
-    for (size_t i = 0; i < nodes.size(); ++i)
-        if (const Bond* bond = ModelCast<Bond>(nodes[i]))
-            if (index.Find(bond->GetAtom(0)) < 0 || index.Find(bond->GetAtom(1)) < 0)
-                return fail("a bond has an end outside what is written");
+    const RecordIndex index(numbers);
 
     std::vector<uint16_t> codes(ClassTypes::Count, 0xFFFF);
     std::vector<uint16_t> table;
-    for (const TreeNode* node : nodes)
-        if (codes[node->GetClassType()] == 0xFFFF) {
-            codes[node->GetClassType()] = uint16_t(table.size());
-            table.push_back(node->GetClassType());
+    for (uint16_t type : types)
+        if (codes[type] == 0xFFFF) {
+            codes[type] = uint16_t(table.size());
+            table.push_back(type);
         }
     std::string bytes;
     bytes.reserve(nodes.size() * 96 + 64);
@@ -1854,8 +1857,15 @@ bool NodeArchive::Write(const std::vector<const TreeNode*>& tops, std::string& o
     for (uint16_t type : table) w.PutText(CString(ClassRegistry::GetName(type)));
     w.Put<uint32_t>(uint32_t(nodes.size()));
     for (size_t i = 0; i < nodes.size(); ++i) {
+        // Bonds need both ends and a holder among the written nodes (checked as each bond is
+        // written; nothing reaches `out` before the end).
+        if (ClassRegistry::IsDerived(types[i], ClassTypes::Bond)) {
+            const auto* bond = static_cast<const Bond*>(nodes[i]);
+            if (index.Find(bond->GetAtom(0)) < 0 || index.Find(bond->GetAtom(1)) < 0)
+                return fail("a bond has an end outside what is written");
+        }
         const size_t frame = w.BeginFrame();
-        WriteCommon(w, *nodes[i], codes[nodes[i]->GetClassType()], parents[i], options.keepSelection);
+        WriteCommon(w, *nodes[i], codes[types[i]], parents[i], options.keepSelection);
         WriteClassFields(w, *nodes[i], index);
         w.EndFrame(frame);
     }

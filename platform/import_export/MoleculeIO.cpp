@@ -112,6 +112,8 @@ bool MoleculeIO::ImportText(TreeNode* parent, const std::string& text, const CSt
     moleculesRead_ = 0;
     mapsRead_ = 0;
     if (!parent) return Fail(sourceName, "there is no document to read into");
+    // A bond holds nothing: what is read would hang under it, or be lost.
+    if (parent->IsA(ClassTypes::Bond)) return Fail(sourceName, "a bond cannot hold what is read");
     if (MapIO::IsMapFileType(fileType)) return ImportMap(parent, text, sourceName);
     const CString type = CanonicalFileType(fileType);
     Reader reader = ReaderFor(type);

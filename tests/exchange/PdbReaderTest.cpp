@@ -228,6 +228,16 @@ TEST(PdbReader, AFailedReadLeavesAFilledDocumentAsItWas)
         EXPECT_EQ(Count(doc, Atom::classType), atoms) << f.message;
     }
 
+    // Nothing is read into a bond (it holds no children), in any format.
+    TreeNode* bond = Fixtures::AtomsOf(root)[0]->GetBond(0);
+    ASSERT_NE(bond, nullptr);
+    for (const char* type : {"pdb", "smi"}) {
+        EXPECT_FALSE(reader.ImportText(bond, type == std::string("pdb") ? two : std::string("CCO\n"), type, "src", nullptr));
+        EXPECT_EQ(reader.GetErrorMessage(), CString("src: a bond cannot hold what is read")) << type;
+        EXPECT_EQ(bond->GetNumChildren(), 0) << type;
+        EXPECT_EQ(root->GetObjectCount(0, 1), objects) << type;
+    }
+
     ASSERT_TRUE(reader.ImportText(root, two, "pdb", "src", nullptr)) << reader.GetErrorMessage();
     ASSERT_EQ(root->GetNumChildren(), 3);
     EXPECT_EQ(root->GetChild(0), protein);

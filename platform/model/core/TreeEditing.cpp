@@ -179,7 +179,7 @@ void TreeNode::DeleteSubtrees(const std::vector<TreeNode*>& nodes)
             if (child->indexInParent_ != int(write)) child->indexInParent_ = int(write);
             kids[write++] = child;
         }
-        kids.resize(write);
+        kids.erase(kids.begin() + write, kids.end());
     }
     doomed.front().node->SetStateFlags(0, true);   // moves the change generation on
     NoteShapeChange();
@@ -189,18 +189,16 @@ void TreeNode::DeleteSubtrees(const std::vector<TreeNode*>& nodes)
     //    deleted on their own. No destructor walks or erases anything but its own bond lists.
     //    Ahead of each deletion come the nodes, then the bonds that the destructors walk, then the
     //    bond lists of the surviving ends they erase themselves from.
-    auto bondsOf = [&](size_t i) -> const std::vector<Bond*>* {
-        if (i >= doomed.size() || doomed[i].kind != BondEnd) return nullptr;
-        return &static_cast<const Bondable*>(doomed[i].node)->GetBonds();
+    auto endAt = [&](size_t i) -> const Bondable* {
+        return i < doomed.size() && doomed[i].kind == BondEnd ? static_cast<const Bondable*>(doomed[i].node) : nullptr;
     };
     for (size_t i = 0; i < doomed.size(); ++i) {
         if (i + kAhead < doomed.size() && doomed[i + kAhead].kind != BondOfDoomedEnd) PrefetchNode(doomed[i + kAhead].node);
-        if (const auto* bonds = bondsOf(i + kAhead / 2))
-            for (const Bond* bond : *bonds) PrefetchNode(bond);
-        if (const auto* bonds = bondsOf(i + kAhead / 4))
-            for (const Bond* bond : *bonds)
-                if (const Bondable* other = bond->GetOther(static_cast<const Bondable*>(doomed[i + kAhead / 4].node)))
-                    __builtin_prefetch(&other->GetBonds());
+        if (const Bondable* end = endAt(i + kAhead / 2))
+            for (const Bond* bond : end->GetBonds()) PrefetchNode(bond);
+        if (const Bondable* end = endAt(i + kAhead / 4))
+            for (const Bond* bond : end->GetBonds())
+                if (const Bondable* other = bond->GetOther(end)) __builtin_prefetch(&other->GetBonds());
         if (doomed[i].kind != BondOfDoomedEnd) delete doomed[i].node;
     }
 
