@@ -573,21 +573,31 @@ bool BuildModel(const gemmi::Model& model, const PdbScan& scan, const CString& l
     // found from the residue of each atom without reading the atoms. The bonds come in no atom
     // order: the atoms a bond will join are fetched a few bonds ahead.
     const std::vector<PdbBond> bonds = PerceivePdbBonds(bondAtoms, bondResidues, conect);
-    std::vector<uint32_t> residueOf(bondAtoms.size());
-    for (size_t i = 0; i < bondAtoms.size(); ++i) residueOf[i] = uint32_t(bondAtoms[i].residue);
-    constexpr size_t kAhead = 8;
+    std::vector<TreeNode*> bondParents(bonds.size());
+    for (size_t k = 0; k < bonds.size(); ++k) {
+        const size_t r = size_t(bondAtoms[bonds[k].first].residue), q = size_t(bondAtoms[bonds[k].second].residue);
+        bondParents[k] = r == q ? residueNodes[r] : residueParents[r] == residueParents[q] ? residueParents[r] : molecule.get();
+    }
+    // Two stages: the nodes first, then (once they are in) the bond lists and child lists they hold.
+    constexpr size_t kAhead = 8, kListsAhead = 4;
     for (size_t k = 0; k < bonds.size(); ++k) {
         if (k + kAhead < bonds.size()) {
-            __builtin_prefetch(atoms[bonds[k + kAhead].first], 1);
-            __builtin_prefetch(&atoms[bonds[k + kAhead].first]->GetBonds(), 1);
-            __builtin_prefetch(atoms[bonds[k + kAhead].second], 1);
-            __builtin_prefetch(&atoms[bonds[k + kAhead].second]->GetBonds(), 1);
+            const PdbBond& later = bonds[k + kAhead];
+            __builtin_prefetch(atoms[later.first], 1);
+            __builtin_prefetch(&atoms[later.first]->GetBonds(), 1);
+            __builtin_prefetch(atoms[later.second], 1);
+            __builtin_prefetch(&atoms[later.second]->GetBonds(), 1);
+            __builtin_prefetch(&bondParents[k + kAhead]->GetChildren(), 1);
+        }
+        if (k + kListsAhead < bonds.size()) {
+            const PdbBond& later = bonds[k + kListsAhead];
+            const std::vector<TreeNode*>& children = bondParents[k + kListsAhead]->GetChildren();
+            __builtin_prefetch(atoms[later.first]->GetBonds().data(), 1);
+            __builtin_prefetch(atoms[later.second]->GetBonds().data(), 1);
+            __builtin_prefetch(children.data() + children.size(), 1);
         }
         const PdbBond& bond = bonds[k];
-        const size_t r = residueOf[bond.first], q = residueOf[bond.second];
-        TreeNode* parent = residueNodes[r];
-        if (r != q) parent = residueParents[r] == residueParents[q] ? residueParents[r] : molecule.get();
-        registerAhead(new Bond(parent, atoms[bond.first], atoms[bond.second], bond.type));
+        registerAhead(new Bond(bondParents[k], atoms[bond.first], atoms[bond.second], bond.type));
     }
     if (heteroAtoms.GetSize() > 0) {
         auto* group = new NamedCollection(molecule.get(), "Hetatm");
