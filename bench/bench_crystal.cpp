@@ -110,12 +110,13 @@ void BM_CellRebuildOneCell(benchmark::State& state)
 }
 BENCHMARK(BM_CellRebuildOneCell)->Arg(3)->Unit(benchmark::kMillisecond);
 
-// Deleting a 3x3x3 build (what a rebuild does before it builds); the floor is deleting as many
-// bare atoms (BM_FloorDeleteAtoms).
+// Deleting a build of 1, 2 or 3 cells per axis (what a rebuild does before it builds); the floor
+// is deleting as many bare atoms (BM_FloorDeleteAtoms, 3x3x3).
 void BM_CellReset(benchmark::State& state)
 {
+    const int n = int(state.range(0));
     CmdCellBuildParameters params;
-    params.SetParameters(0, 0, 0, 3, 3, 3, 0.001, false);
+    params.SetParameters(0, 0, 0, n, n, n, 0.001, false);
     Crystal crystal;
     CmdCellBuildOneCell build(params);
     for (auto _ : state) {
@@ -124,8 +125,11 @@ void BM_CellReset(benchmark::State& state)
         state.ResumeTiming();
         crystal.cell->ResetToAsymmetricUnit();
     }
+    state.counters["ns_per_atom"] = benchmark::Counter(double(crystal.Fractional().size()) * 4 * n * n * n,
+                                                       benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CellReset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CellReset)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void BM_FloorApplyOperators(benchmark::State& state)
 {

@@ -4,7 +4,8 @@
 // Delete: every run is a first run on a freshly built system (deleting cannot be repeated on the
 // same objects), with every other atom selected. Two layouts: molecules of 100 atoms, and one
 // molecule holding every atom (all deletions from one parent: a per-child erase would be
-// quadratic there). Floor: a bare erase-remove over packed arrays of the same atoms and bonds.
+// quadratic there); and molecules of 100 atoms again with the caches emptied before the command.
+// Floor: a bare erase-remove over packed arrays of the same atoms and bonds.
 //
 // Offline: a molecule of N atoms stored and loaded back, against building the same molecule with
 // the fixture builder.
@@ -36,7 +37,16 @@ void SelectEveryOtherAtom(ChemDoc& doc)
     }
 }
 
-void DeleteHalf(benchmark::State& state, int atomsPerMolecule)
+// Writes over more memory than the caches hold, so that what the timed part reads comes from
+// main memory at every size, as it does anyway for the large systems.
+void EvictCaches()
+{
+    static std::vector<uint64_t> sweep(size_t(96) << 17);   // 96 MB
+    for (size_t i = 0; i < sweep.size(); i += 8) sweep[i] += i;
+    benchmark::DoNotOptimize(sweep.data());
+}
+
+void DeleteHalf(benchmark::State& state, int atomsPerMolecule, bool evict = false)
 {
     const int n = int(state.range(0));
     for (auto _ : state) {
@@ -45,6 +55,7 @@ void DeleteHalf(benchmark::State& state, int atomsPerMolecule)
         Fixtures::AddSyntheticSystem(*doc, n, atomsPerMolecule > 0 ? atomsPerMolecule : n);
         SelectEveryOtherAtom(*doc);
         CmdDelete command;
+        if (evict) EvictCaches();
         state.ResumeTiming();
         benchmark::DoNotOptimize(command.Do(doc.get()));
         state.PauseTiming();
@@ -57,6 +68,9 @@ void DeleteHalf(benchmark::State& state, int atomsPerMolecule)
 
 void BM_CmdDeleteHalf(benchmark::State& state) { DeleteHalf(state, 100); }
 void BM_CmdDeleteHalfOneParent(benchmark::State& state) { DeleteHalf(state, 0); }
+// The same with the caches emptied before the command: the system just built sits in the cache at
+// 10^4 atoms but not beyond, and this variant shows the cost per atom once that difference is gone.
+void BM_CmdDeleteHalfFromMemory(benchmark::State& state) { DeleteHalf(state, 100, true); }
 
 // The same atoms and bonds as packed arrays: position, element, parent; bond ends.
 struct PackedAtom {
@@ -128,6 +142,7 @@ void BM_BuildMoleculeWithFixture(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_CmdDeleteHalf)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CmdDeleteHalfFromMemory)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CmdDeleteHalfOneParent)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareEraseRemoveHalf)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OfflineAndInstantiate)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);

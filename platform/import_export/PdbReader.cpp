@@ -595,7 +595,7 @@ bool BuildModel(const gemmi::Model& model, const PdbScan& scan, const CString& l
         }
         if (k + kListsAhead < bonds.size()) {
             const PdbBond& later = bonds[k + kListsAhead];
-            const std::vector<TreeNode*>& children = bondParents[k + kListsAhead]->GetChildren();
+            const ChildList& children = bondParents[k + kListsAhead]->GetChildren();
             __builtin_prefetch(atoms[later.first]->GetBonds().data(), 1);
             __builtin_prefetch(atoms[later.second]->GetBonds().data(), 1);
             __builtin_prefetch(children.data() + children.size(), 1);

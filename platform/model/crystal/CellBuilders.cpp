@@ -12,6 +12,7 @@
 
 #include "platform/geometry/CellList.h"
 #include "platform/model/core/Iterators.h"
+#include "platform/model/core/TreeRoot.h"
 #include "platform/model/crystal/Crystal.h"
 #include "platform/model/molecules/Molecule.h"
 #include "platform/model/molecules/TreeCopy.h"
@@ -239,8 +240,13 @@ public:
         }
         if (!CollectUnit() || !CollectOperators() || !PlanImages(error)) return false;
         cell_.ResetToAsymmetricUnit();
-        // A zone keeps few of the images it tests; its table grows as it needs.
-        if (mode_ != BuildMode::Zone) cell_.images_.reserve(size_t(numAtoms_) * lattice_.size());
+        // A zone keeps few of the images it tests; its tables grow as they need.
+        if (mode_ != BuildMode::Zone) {
+            cell_.images_.reserve(size_t(numAtoms_) * lattice_.size());
+            size_t objects = 0;
+            for (const UnitTemplate& unit : units_) objects += unit.nodes.size() + unit.bonds.size();
+            if (TreeRoot* root = cell_.GetRoot()) root->ReserveObjects(objects * lattice_.size());
+        }
         fullSearch_ = !lattice_.empty() && !PlanCoincidences();
         if (fullSearch_) {
             placed_.Reserve(size_t(numAtoms_) * (lattice_.size() + 1));
@@ -428,11 +434,13 @@ private:
                 needed_[size_t(e)] = 1;
         }
         copies_.assign(entries, nullptr);
+        uint32_t lastNumber = 0;
         for (size_t e = 0; e < entries; ++e) {
             if (!needed_[e]) continue;
             const int parent = unit.parentEntry[e];
             if (parent >= 0 && !copies_[size_t(parent)]) continue;
             copies_[e] = CopyNodeAlone(*unit.nodes[e], parent >= 0 ? copies_[size_t(parent)] : nullptr);
+            if (copies_[e]) lastNumber = copies_[e]->GetOID();
         }
         TreeNode* top = copies_[0];
         if (!top) return;
@@ -445,7 +453,7 @@ private:
             // separately) is not copied.
             const size_t ia = size_t(unit.entryAtom[size_t(b.first)]), ib = size_t(unit.entryAtom[size_t(b.second)]);
             if (!(shifts_[ia] == shifts_[ib])) continue;
-            CopyBondBetween(*b.bond, parent, static_cast<Bondable*>(first), static_cast<Bondable*>(second));
+            lastNumber = CopyBondBetween(*b.bond, parent, static_cast<Bondable*>(first), static_cast<Bondable*>(second))->GetOID();
         }
         const Geometry::Point3d& s = shifts_[0];
         CString suffix;
@@ -467,10 +475,14 @@ private:
                 const uint32_t source = uint32_t(size_t(numAtoms_) * size_t(op + 1) + unit.atomOffset + i);
                 if (isPartner_[source]) placedImages_.emplace(ImageKey{source, {record.shift[0], record.shift[1], record.shift[2]}}, image_[i]);
             }
-            cell_.images_.Set(atom->GetOID(), record);
+            cell_.images_.Add(atom->GetOID(), record);
         }
         cell_.generated_.push_back(top->GetOID());
         cell_.replicatesValid_ = false;
+        // The copy's objects were numbered in order from its top: their slots in the document's
+        // object table are fetched before the attachment registers them one by one.
+        if (TreeRoot* root = cell_.GetRoot())
+            for (uint32_t number = top->GetOID(); number != lastNumber + 1; ++number) root->PrefetchObject(number);
         top->SetParent(&cell_);
     }
 

@@ -4,7 +4,6 @@
 #include <gemmi/unitcell.hpp>
 
 #include <algorithm>
-#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -214,38 +213,44 @@ bool Cell::SetCellGeometry(const double lengths[3], const double angles[3])
 
 // ---- SymmetryImageTable ----
 
-void SymmetryImageTable::reserve(size_t n)
+void SymmetryImageTable::Order() const
 {
-    entries_.reserve(n);
-    size_t capacity = 16;
-    while (capacity < 2 * n) capacity *= 2;
-    if (capacity > slots_.size()) Rehash(capacity);
-}
-
-void SymmetryImageTable::Set(uint32_t handle, const SymmetryImage& image)
-{
-    if (2 * (entries_.size() + 1) > slots_.size()) Rehash(std::max<size_t>(16, 2 * slots_.size()));
-    const size_t mask = slots_.size() - 1;
-    size_t i = Home(handle);
-    for (; slots_[i] != 0; i = (i + 1) & mask)
-        if (entries_[slots_[i] - 1].handle == handle) {
-            entries_[slots_[i] - 1].image = image;
-            return;
-        }
-    entries_.push_back({handle, image});
-    slots_[i] = uint32_t(entries_.size());
-}
-
-void SymmetryImageTable::Rehash(size_t capacity)
-{
-    slots_.assign(capacity, 0);
-    shift_ = unsigned(64 - std::countr_zero(capacity));
-    const size_t mask = capacity - 1;
-    for (size_t e = 0; e < entries_.size(); ++e) {
-        size_t i = Home(entries_[e].handle);
-        while (slots_[i] != 0) i = (i + 1) & mask;
-        slots_[i] = uint32_t(e + 1);
+    if (sorted_) return;
+    // Handle order; of two records of one handle the later stays.
+    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.handle < b.handle; });
+    size_t out = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (i + 1 < entries_.size() && entries_[i + 1].handle == entries_[i].handle) continue;
+        entries_[out++] = entries_[i];
     }
+    entries_.resize(out);
+    buckets_.clear();
+    sorted_ = true;
+}
+
+const SymmetryImage* SymmetryImageTable::Find(uint32_t handle) const
+{
+    if (entries_.empty()) return nullptr;
+    Order();
+    const uint32_t base = entries_.front().handle;
+    if (handle < base || handle > entries_.back().handle) return nullptr;
+    if (buckets_.empty()) {
+        const uint64_t range = uint64_t(entries_.back().handle - base) + 1;
+        shift_ = 0;
+        while ((range >> shift_) > 2 * uint64_t(entries_.size())) ++shift_;
+        const size_t count = size_t((range - 1) >> shift_) + 1;
+        buckets_.assign(count + 1, 0);
+        size_t e = 0;
+        for (size_t b = 0; b < count; ++b) {
+            buckets_[b] = uint32_t(e);
+            while (e < entries_.size() && ((entries_[e].handle - base) >> shift_) == b) ++e;
+        }
+        buckets_[count] = uint32_t(entries_.size());
+    }
+    const size_t b = size_t((handle - base) >> shift_);
+    const auto first = entries_.begin() + buckets_[b], last = entries_.begin() + buckets_[b + 1];
+    const auto it = std::lower_bound(first, last, handle, [](const Entry& e, uint32_t h) { return e.handle < h; });
+    return it != last && it->handle == handle ? &it->image : nullptr;
 }
 
 // ---- Cell3d ----
@@ -325,7 +330,7 @@ void Cell3d::RestoreBuild(std::vector<uint32_t> generated, std::unordered_map<ui
     generated_ = std::move(generated);
     images_.clear();
     images_.reserve(images.size());
-    for (const auto& [handle, image] : images) images_.Set(handle, image);
+    for (const auto& [handle, image] : images) images_.Add(handle, image);
     replicatesValid_ = false;
 }
 

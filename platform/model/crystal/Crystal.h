@@ -219,42 +219,46 @@ struct SymmetryImage {
     int shift[3] = {0, 0, 0};   // lattice translation added after the operator
 };
 
-// The origins of a cell's generated atoms by atom handle: the records packed in the order they
-// were added, and an open-addressing index over them (at most half full), so that a build adds
-// a record without an allocation of its own and a look-up reads one or two adjacent slots.
+// The origins of a cell's generated atoms by atom handle, packed in handle order. A build makes
+// its atoms in handle order (handles are given out in order), so adding a record appends it;
+// look-ups go through a bucket index over the handle range (about one record per bucket),
+// made on the first look-up after a change.
 class SymmetryImageTable {
 public:
     struct Entry {
         uint32_t handle;
         SymmetryImage image;
     };
-    const Entry* begin() const { return entries_.data(); }
-    const Entry* end() const { return entries_.data() + entries_.size(); }
+    const Entry* begin() const
+    {
+        Order();
+        return entries_.data();
+    }
+    const Entry* end() const { return begin() + entries_.size(); }
     size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
     void clear()
     {
         entries_.clear();
-        slots_.clear();
+        buckets_.clear();
+        sorted_ = true;
     }
-    void reserve(size_t n);
-    // Adds the record of `handle`, or replaces it.
-    void Set(uint32_t handle, const SymmetryImage& image);
-    const SymmetryImage* Find(uint32_t handle) const
+    void reserve(size_t n) { entries_.reserve(n); }
+    // Adds the record of `handle`; a later record of the same handle replaces it.
+    void Add(uint32_t handle, const SymmetryImage& image)
     {
-        if (slots_.empty()) return nullptr;
-        const size_t mask = slots_.size() - 1;
-        for (size_t i = Home(handle); slots_[i] != 0; i = (i + 1) & mask)
-            if (entries_[slots_[i] - 1].handle == handle) return &entries_[slots_[i] - 1].image;
-        return nullptr;
+        if (!entries_.empty() && handle <= entries_.back().handle) sorted_ = false;
+        entries_.push_back({handle, image});
+        buckets_.clear();
     }
+    const SymmetryImage* Find(uint32_t handle) const;
 
 private:
-    size_t Home(uint32_t handle) const { return size_t((uint64_t(handle) * 0x9E3779B97F4A7C15ull) >> shift_); }
-    void Rehash(size_t capacity);
-    std::vector<Entry> entries_;
-    std::vector<uint32_t> slots_;   // entry index + 1; 0 is a free slot
-    unsigned shift_ = 64;
+    void Order() const;
+    mutable std::vector<Entry> entries_;
+    mutable std::vector<uint32_t> buckets_;   // first entry of each bucket, and the end
+    mutable bool sorted_ = true;
+    mutable unsigned shift_ = 0;              // handle offset >> shift_ is the bucket
 };
 
 class Cell3d : public Cell {
