@@ -63,7 +63,7 @@ void ForFirstChildOfType(const TreeRoot* root, uint16_t type, Contribute contrib
     while (!stack.empty()) {
         const TreeNode* node = stack.back();
         stack.pop_back();
-        const std::vector<TreeNode*>& children = node->GetChildren();
+        const ChildList& children = node->GetChildren();
         for (const TreeNode* child : children)
             if (child->IsA(type)) {
                 contribute(*child);
@@ -228,7 +228,7 @@ void GetAminoAcidChainApplicableObjects(const TreeRoot* root, BaseCollection& ch
             pushChildren = false;
         }
         if (!pushChildren) continue;
-        const std::vector<TreeNode*>& children = node->GetChildren();
+        const ChildList& children = node->GetChildren();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
     }
 }

@@ -62,7 +62,7 @@ bool CompareCellSortRecords(const CellSortRecord& a, const CellSortRecord& b)
 
 void CmdCellSortObjects::SortChildrenByKind(TreeNode& node)
 {
-    const std::vector<TreeNode*>& children = node.GetChildren();
+    const auto& children = node.GetChildren();
     std::vector<CellSortRecord> records;
     records.reserve(children.size());
     for (size_t i = 0; i < children.size(); ++i) records.emplace_back(children[i], int(i));
@@ -77,7 +77,7 @@ void CmdCellSortObjects::SortCellObjects(Cell3d& cell)
     std::vector<TreeNode*> chains;
     for (Veltrane::Chain* chain : detail::Descendants<Veltrane::Chain>(&cell)) chains.push_back(chain);
     for (TreeNode* chain : chains) {
-        const std::vector<TreeNode*>& children = chain->GetChildren();
+        const auto& children = chain->GetChildren();
         std::vector<CellSortRecord> residues;
         residues.reserve(children.size());
         int bonds = 0;

@@ -308,7 +308,7 @@ bool CmdPaste::Do(ChemDoc* doc)
     root->UnSelect(true);
     updateHint_ |= HintSelection;
     TreeRoot* from = pasted.GetTreeRoot();
-    const std::vector<TreeNode*> children = from->GetChildren();
+    const std::vector<TreeNode*> children(from->GetChildren());
     Molecule* molecule = nullptr;
     Chain* chain = nullptr;
     Query* query = nullptr;

@@ -113,7 +113,7 @@ bool CmdInsertMoleculeData::Do(ChemDoc* doc)
     const bool importInto = importIntoValue.Is<bool>() && importIntoValue.Get<bool>();
     if (from) {
         // A snapshot: a child that cannot move stays behind and goes with the source.
-        const std::vector<TreeNode*> children = from->GetChildren();
+        const std::vector<TreeNode*> children(from->GetChildren());
         for (TreeNode* child : children) {
             // Into an empty document (or not into one) the moved objects are not new to the host.
             if (!importInto || wasEmpty) {

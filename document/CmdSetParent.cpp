@@ -184,7 +184,7 @@ void MergeMolecules(TreeNode* child, TreeNode* oldParent, TreeNode* parent)
     const int base = IndexAfterLastChain(parent);
     int chainsMoved = 0;
     std::vector<TreeNode*> others;
-    const std::vector<TreeNode*> kids = child->GetChildren();
+    const std::vector<TreeNode*> kids(child->GetChildren());
     for (TreeNode* c : kids) {
         if (c->IsA(Types::Chain)) {
             c->SetParentAt(parent, base + chainsMoved++);

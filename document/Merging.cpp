@@ -50,7 +50,7 @@ void PreOrder(const TreeNode* top, Visit visit)
         const TreeNode* node = stack.back();
         stack.pop_back();
         visit(const_cast<TreeNode*>(node));
-        const std::vector<TreeNode*>& children = node->GetChildren();
+        const ChildList& children = node->GetChildren();
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }
 }

@@ -42,7 +42,7 @@ std::vector<TreeNode*> ChildrenOf(Object* object)
     auto* node = ModelCast<TreeNode>(object);
     if (!node) return {};
     if (!node->IsChildrenCacheValid()) node->UpdateChildrenCache();
-    return node->GetChildren();
+    return std::vector<TreeNode*>(node->GetChildren());
 }
 
 // Children are pushed last to first, so that they are styled first to last, each with the kind

@@ -87,7 +87,7 @@ private:
             while (!stack.empty()) {
                 Frame& top = stack.back();
                 const size_t here = size_t(top.atom);
-                const std::vector<Bond*>& bonds = atoms_[here]->GetBonds();
+                const auto& bonds = atoms_[here]->GetBonds();
                 if (top.nextBond < bonds.size()) {
                     Bond* bond = bonds[top.nextBond++];
                     if (bond == top.via) continue;
@@ -259,7 +259,7 @@ void RingPerception::PerceiveFragment(Bondable* start)
     while (!stack.empty()) {
         Frame& top = stack.back();
         const size_t here = size_t(top.atom->GetWalkIndex(walk));
-        const std::vector<Bond*>& bonds = top.atom->GetBonds();
+        const auto& bonds = top.atom->GetBonds();
         if (top.nextBond < bonds.size()) {
             Bond* bond = bonds[top.nextBond++];
             Bondable* other = bond->GetOther(top.atom);

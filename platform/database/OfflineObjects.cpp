@@ -217,7 +217,7 @@ bool ReparentAbstractChildren(const Ostrel::ObjectId& from, const Ostrel::Object
     auto* source = ModelCast<TreeNode>(GetOnlineZelObject(from));
     auto* target = ModelCast<TreeNode>(GetOnlineZelObject(to));
     if (!source || !target || source == target || target->HasAncestor(source)) return false;
-    const std::vector<TreeNode*> children = source->GetChildren();
+    const std::vector<TreeNode*> children(source->GetChildren());
     for (TreeNode* child : children) child->SetParent(target);
     if (ObjectDatabase* db = DatabaseOf(from)) {
         while (db->GetNumChildren(from) > 0) {

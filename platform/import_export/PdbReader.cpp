@@ -494,13 +494,16 @@ bool BuildModel(const gemmi::Model& model, const PdbScan& scan, const CString& l
     }
     std::vector<const gemmi::Atom*> sourceAtoms;
     std::vector<PdbBondAtom> bondAtoms;
+    std::vector<Geometry::Point3d> positions;
     std::vector<PdbBondResidue> bondResidues;
     std::vector<Atom3d*> atoms;
     std::vector<TreeNode*> residueNodes, residueParents;
     residueNodes.reserve(residueCount);
     residueParents.reserve(residueCount);
-    sourceAtoms.reserve(atomCount);
+    const bool conectRecords = !scan.conect.empty();   // the source atoms are kept only for those
+    if (conectRecords) sourceAtoms.reserve(atomCount);
     bondAtoms.reserve(atomCount);
+    positions.reserve(atomCount);
     bondResidues.reserve(residueCount);
     atoms.reserve(atomCount);
 
@@ -560,8 +563,9 @@ bool BuildModel(const gemmi::Model& model, const PdbScan& scan, const CString& l
                     heteroAtoms.Add(atom);
                 }
                 atoms.push_back(atom);
-                sourceAtoms.push_back(&a);
-                bondAtoms.push_back({xyz, z, int(residueIndex), a.altloc, std::string_view(a.name)});
+                if (conectRecords) sourceAtoms.push_back(&a);
+                bondAtoms.push_back({z, int(residueIndex), a.altloc, std::string_view(a.name)});
+                positions.push_back(xyz);
             }
             ++residueIndex;
         }
@@ -572,7 +576,7 @@ bool BuildModel(const gemmi::Model& model, const PdbScan& scan, const CString& l
     // Each pair comes once, so bonds are made directly under the nearest container of both ends,
     // found from the residue of each atom without reading the atoms. The bonds come in no atom
     // order: the atoms a bond will join are fetched a few bonds ahead.
-    const std::vector<PdbBond> bonds = PerceivePdbBonds(bondAtoms, bondResidues, conect);
+    const std::vector<PdbBond> bonds = PerceivePdbBonds(positions, bondAtoms, bondResidues, conect);
     std::vector<TreeNode*> bondParents(bonds.size());
     for (size_t k = 0; k < bonds.size(); ++k) {
         const size_t r = size_t(bondAtoms[bonds[k].first].residue), q = size_t(bondAtoms[bonds[k].second].residue);
@@ -591,7 +595,7 @@ bool BuildModel(const gemmi::Model& model, const PdbScan& scan, const CString& l
         }
         if (k + kListsAhead < bonds.size()) {
             const PdbBond& later = bonds[k + kListsAhead];
-            const std::vector<TreeNode*>& children = bondParents[k + kListsAhead]->GetChildren();
+            const ChildList& children = bondParents[k + kListsAhead]->GetChildren();
             __builtin_prefetch(atoms[later.first]->GetBonds().data(), 1);
             __builtin_prefetch(atoms[later.second]->GetBonds().data(), 1);
             __builtin_prefetch(children.data() + children.size(), 1);

@@ -464,7 +464,7 @@ TEST(CellSortObjects, ChainsResiduesAndMoleculesAreOrderedStably)
     ASSERT_TRUE(sort.IsSuitable(&doc));
     ASSERT_TRUE(Apply(sort, doc));
     const std::vector<TreeNode*> expected = {r2, r5, r5b, bond, label};
-    EXPECT_EQ(chain->GetChildren(), expected);
+    EXPECT_EQ(std::vector<TreeNode*>(chain->GetChildren()), expected);
     ASSERT_EQ(r5->GetNumChildren(), 4);
     EXPECT_EQ(r5->GetChild(0), c);
     EXPECT_EQ(r5->GetChild(1), a);

@@ -231,7 +231,7 @@ void ExpectSameForest(const std::vector<TreeNode*>& expectedTops, const std::vec
     }
 }
 
-std::vector<TreeNode*> ChildrenOf(const ChemDoc& doc) { return doc.GetTreeRoot()->GetChildren(); }
+std::vector<TreeNode*> ChildrenOf(const ChemDoc& doc) { return std::vector<TreeNode*>(doc.GetTreeRoot()->GetChildren()); }
 
 // The root's 2D annotation layer with one object of each 2D class, styles and flags varied; the
 // callout points at `target`.

@@ -97,8 +97,8 @@ DoubleBondEnds DoubleBondEndsOfAtoms(const std::vector<PdbBondAtom>& atoms, cons
 
 } // namespace
 
-std::vector<PdbBond> PerceivePdbBonds(const std::vector<PdbBondAtom>& atoms, const std::vector<PdbBondResidue>& residues,
-                                      const std::vector<PdbConectBond>& conect)
+std::vector<PdbBond> PerceivePdbBonds(const std::vector<Geometry::Point3d>& positions, const std::vector<PdbBondAtom>& atoms,
+                                      const std::vector<PdbBondResidue>& residues, const std::vector<PdbConectBond>& conect)
 {
     std::vector<PdbBond> bonds;
     std::unordered_set<uint64_t> listed;
@@ -128,7 +128,6 @@ std::vector<PdbBond> PerceivePdbBonds(const std::vector<PdbBondAtom>& atoms, con
     std::vector<char> water(residues.size());
     for (size_t r = 0; r < residues.size(); ++r) water[r] = IsWaterName(residues[r].name);
     std::vector<PairAtom> pairAtoms(atoms.size());
-    std::vector<Geometry::Point3d> positions(atoms.size());
     float largest = 0.0f;
     for (size_t i = 0; i < atoms.size(); ++i) {
         const PdbBondAtom& atom = atoms[i];
@@ -141,7 +140,6 @@ std::vector<PdbBond> PerceivePdbBonds(const std::vector<PdbBondAtom>& atoms, con
         if (inConect[i]) flags |= kInConect;
         pairAtoms[i] = {radius, uint32_t(atom.residue), flags, atom.altloc};
         largest = std::max(largest, radius);
-        positions[i] = atom.position;
     }
     bonds.reserve(bonds.size() + atoms.size() + atoms.size() / 8);
     const double reach = 2.0 * double(largest) + kBondTolerance;

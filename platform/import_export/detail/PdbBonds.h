@@ -11,9 +11,9 @@
 
 namespace Veltrane::ImportExport {
 
-// One atom of a model as the bond perception sees it.
+// One atom of a model as the bond perception sees it (its position is kept apart, in the
+// packed array the cell list reads).
 struct PdbBondAtom {
-    Geometry::Point3d position;
     int atomicNumber = 0;
     int residue = 0;       // index of its residue in the model
     char altloc = '\0';    // '\0' when the atom has no alternate location
@@ -46,7 +46,8 @@ struct PdbConectBond {
 //  - atoms of different alternate locations are never joined.
 // Single bonds of a standard (non-hetero) residue that its Kekule structure makes double
 // become double bonds, unless an end already has one.
-std::vector<PdbBond> PerceivePdbBonds(const std::vector<PdbBondAtom>& atoms, const std::vector<PdbBondResidue>& residues,
-                                      const std::vector<PdbConectBond>& conect);
+// `positions` holds the atoms' positions, one per entry of `atoms`.
+std::vector<PdbBond> PerceivePdbBonds(const std::vector<Geometry::Point3d>& positions, const std::vector<PdbBondAtom>& atoms,
+                                      const std::vector<PdbBondResidue>& residues, const std::vector<PdbConectBond>& conect);
 
 } // namespace Veltrane::ImportExport

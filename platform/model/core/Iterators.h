@@ -32,7 +32,7 @@ public:
 private:
     bool Accepts(const TreeNode* node) const;
     struct Level {
-        const std::vector<TreeNode*>* children;
+        const ChildList* children;
         size_t next;
     };
     const TreeNode* start_;
@@ -95,7 +95,7 @@ template <class Fn>
 void ForEachNodeBelow(const TreeNode* top, Fn fn)
 {
     struct Level {
-        const std::vector<TreeNode*>* children;
+        const ChildList* children;
         size_t next;
     };
     std::vector<Level> stack{Level{&top->GetChildren(), 0}};
@@ -119,7 +119,7 @@ template <class Fn>
 void WalkNodesBelow(const TreeNode* top, Fn fn)
 {
     struct Level {
-        const std::vector<TreeNode*>* children;
+        const ChildList* children;
         size_t next;
     };
     std::vector<Level> stack{Level{&top->GetChildren(), 0}};
@@ -163,7 +163,7 @@ public:
 
     private:
         struct Level {
-            const std::vector<TreeNode*>* children;
+            const ChildList* children;
             size_t next;
         };
         void Advance()

@@ -522,7 +522,7 @@ bool TreeNode::AppendChildrenOf(TreeNode* from)
     ++g_shapeGeneration;
     TreeRoot* oldRoot = from->GetRoot();
     TreeRoot* newRoot = GetRoot();
-    std::vector<TreeNode*> moving;
+    ChildList moving;
     moving.swap(from->children_);
     const size_t base = children_.size();
     if (oldRoot != newRoot && oldRoot)
@@ -571,7 +571,7 @@ bool TreeNode::ReorderChildren(const std::vector<int>& newPositions)
         if (to < 0 || size_t(to) >= reordered.size() || reordered[size_t(to)]) return false;
         reordered[size_t(to)] = children_[i];
     }
-    children_.swap(reordered);
+    std::copy(reordered.begin(), reordered.end(), children_.begin());
     RenumberChildren(0);
     if (TreeRoot* root = GetRoot()) root->SelectionOrderChanged();
     return true;

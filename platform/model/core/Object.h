@@ -11,8 +11,10 @@
 #include "platform/mfc/CString.h"
 #include "platform/mfc/Collections.h"
 #include "platform/model/core/ClassTypes.h"
+#include "platform/model/core/CompactList.h"
 #include "platform/model/core/Event.h"
 #include "platform/model/core/LabelPool.h"
+#include "platform/model/core/NodeAllocator.h"
 
 namespace OstrelDatabase::CopyAndMoveContext {
 class ChoiceHelper;
@@ -26,6 +28,7 @@ class ColorSchemeWrapper;
 class Filter;
 class TreeNode;
 class TreeRoot;
+using ChildList = CompactList<TreeNode*>;
 
 // Declares the static class type of a model class and its virtual accessor.
 #define VELTRANE_MODEL_CLASS(Name)                                                    \
@@ -205,6 +208,9 @@ class TreeNode : public Object {
 public:
     explicit TreeNode(TreeNode* parent = nullptr);
     ~TreeNode() override;
+    // Nodes live in the node allocator's slabs.
+    static void* operator new(size_t size) { return NodeAllocator::Allocate(size); }
+    static void operator delete(void* p, size_t size) { NodeAllocator::Free(p, size); }
 
     enum StateFlags : uint8_t { StateSelected = 0x01, StateNoMonitorInput = 0x04, StateExpanded = 0x08 };
 
@@ -213,7 +219,7 @@ public:
     int GetNumChildren(uint16_t type) const;
     TreeNode* GetChild(int i) const override;
     bool HasChild(uint16_t type) const;
-    const std::vector<TreeNode*>& GetChildren() const { return children_; }
+    const ChildList& GetChildren() const { return children_; }
     int GetIndex() const { return parent_ ? indexInParent_ : -1; }
     // Moves this node (with its subtree) under `parent`, last or at `index`; null detaches.
     bool SetParent(TreeNode* parent);
@@ -338,7 +344,7 @@ private:
     friend class Atom;
     friend class Object;
 
-    std::vector<TreeNode*> children_;
+    ChildList children_;
     uint32_t selectionSerial_ = 0;
     int indexInParent_ = -1;
     int selectedSlot_ = -1;   // place in the root's selection index, -1 when not in it

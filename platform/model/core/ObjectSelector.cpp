@@ -141,7 +141,7 @@ void ObjectSelector::AddBelow(const TreeNode& top, std::vector<TreeNode*>& next)
     // Preorder, as Descendants walks; the nodes a few siblings ahead are loaded while one is
     // tested, since siblings (atoms, bonds) are many and lie apart in memory.
     struct Level {
-        const std::vector<TreeNode*>* children;
+        const ChildList* children;
         size_t next;
     };
     constexpr size_t ahead = 16;
@@ -149,7 +149,7 @@ void ObjectSelector::AddBelow(const TreeNode& top, std::vector<TreeNode*>& next)
     if (!top.GetChildren().empty()) stack.push_back(Level{&top.GetChildren(), 0});
     while (!stack.empty()) {
         Level& level = stack.back();
-        const std::vector<TreeNode*>& children = *level.children;
+        const ChildList& children = *level.children;
         if (level.next == children.size()) {
             stack.pop_back();
             continue;

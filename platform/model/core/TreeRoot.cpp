@@ -241,7 +241,7 @@ void TreeRoot::ApplicableFromIndex(const Filter& filter, int behaviour, std::vec
     if (typeFilter && !typeFilter->CheckPassMode()) typeFilter = nullptr;
     auto passes = [&](TreeNode* n) { return typeFilter ? typeFilter->CheckValue(n->GetClassType()) : filter.Passes(n); };
     struct Level {
-        const std::vector<TreeNode*>* children;
+        const ChildList* children;
         size_t next;
         bool hidden;
     };
@@ -418,7 +418,7 @@ void TreeRoot::RefreshGeometricIndex() const
     geometricTypes_.clear();
     geometricMolecules_.clear();
     struct Level {
-        const std::vector<TreeNode*>* children;
+        const ChildList* children;
         size_t next;
         const TreeNode* molecule;
     };
@@ -506,7 +506,7 @@ TreeRoot::ApplicableCounts TreeRoot::WalkApplicable(const Filter& filter, int be
                                                    std::vector<bool>* underSelectionFlags) const
 {
     struct Level {
-        const std::vector<TreeNode*>* children;
+        const ChildList* children;
         size_t next;
         bool hidden;
         bool underSelection;

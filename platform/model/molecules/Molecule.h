@@ -29,7 +29,7 @@ public:
 
     int GetNumBonds() const { return int(bonds_.size()); }
     Bond* GetBond(int i) const { return i >= 0 && size_t(i) < bonds_.size() ? bonds_[size_t(i)] : nullptr; }
-    const std::vector<Bond*>& GetBonds() const { return bonds_; }
+    const CompactList<Bond*>& GetBonds() const { return bonds_; }
     int GetNumAttached() const { return GetNumBonds(); }
     Bondable* GetAttached(int i) const;
     Bond* FindBond(const Bondable* other) const;
@@ -85,7 +85,7 @@ public:
 
 private:
     friend class Bond;
-    std::vector<Bond*> bonds_;
+    CompactList<Bond*> bonds_;
     static inline uint64_t chemistryGeneration_ = 1;
     mutable uint32_t walkStamp_ = 0;
     mutable int walkIndex_ = -1;

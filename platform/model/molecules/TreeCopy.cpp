@@ -90,7 +90,7 @@ std::vector<const TreeNode*> KeptNodes(const std::vector<const TreeNode*>& tops)
         stack.pop_back();
         if (!NodeArchive::IsKeptClass(node->GetClassType())) continue;
         kept.push_back(node);
-        const std::vector<TreeNode*>& children = node->GetChildren();
+        const ChildList& children = node->GetChildren();
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }
     return kept;
