@@ -19,15 +19,6 @@ std::uint8_t ToByte(double channel) {
 
 Color::Color(double r, double g, double b, double a) { SetRGB(r, g, b, a); }
 
-Color Color::FromBytes(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-    Color color;
-    color.red_ = r;
-    color.green_ = g;
-    color.blue_ = b;
-    color.alpha_ = a;
-    return color;
-}
-
 void Color::SetRGB(double r, double g, double b, double a) {
     red_ = ToByte(r);
     green_ = ToByte(g);
@@ -48,7 +39,6 @@ std::string Color::ToHex() const {
 }
 
 Color Color::Black() { return Color(0.0, 0.0, 0.0); }
-Color Color::White() { return Color(1.0, 1.0, 1.0); }
 Color Color::Red() { return Color(1.0, 0.0, 0.0); }
 Color Color::Green() { return Color(0.0, 1.0, 0.0); }
 Color Color::Blue() { return Color(0.0, 0.0, 1.0); }

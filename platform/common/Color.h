@@ -12,7 +12,15 @@ class Color {
 public:
     Color() = default;  // opaque black
     Color(double r, double g, double b, double a = 1.0);
-    static Color FromBytes(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255);
+    static Color FromBytes(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255)
+    {
+        Color color;
+        color.red_ = r;
+        color.green_ = g;
+        color.blue_ = b;
+        color.alpha_ = a;
+        return color;
+    }
 
     void SetRGB(double r, double g, double b, double a = 1.0);
     void SetAlpha(double a);
@@ -32,7 +40,7 @@ public:
     bool operator==(const Color& other) const = default;
 
     static Color Black();
-    static Color White();
+    static Color White() { return FromBytes(255, 255, 255); }
     static Color Red();
     static Color Green();
     static Color Blue();

@@ -537,6 +537,7 @@ bool BuildModel(const gemmi::Model& model, const PdbScan& scan, const CString& l
                 parent = entry->chain;
             }
             Residue* residue = MakeResidue(source, kind, parent, !hetero && entry->hasAminoAcids);
+            residue->ReserveChildren(2 * source.atoms.size());   // its atoms and about as many bonds
             residueNodes.push_back(residue);
             residueParents.push_back(parent);
             if (!hetero && kind == ResidueKind::AminoAcid && entry->hasAminoAcids) {
@@ -581,6 +582,16 @@ bool BuildModel(const gemmi::Model& model, const PdbScan& scan, const CString& l
     for (size_t k = 0; k < bonds.size(); ++k) {
         const size_t r = size_t(bondAtoms[bonds[k].first].residue), q = size_t(bondAtoms[bonds[k].second].residue);
         bondParents[k] = r == q ? residueNodes[r] : residueParents[r] == residueParents[q] ? residueParents[r] : molecule.get();
+    }
+    // Every bond list made once at its final size.
+    {
+        std::vector<uint32_t> perAtom(atoms.size(), 0);
+        for (const PdbBond& b : bonds) {
+            ++perAtom[b.first];
+            ++perAtom[b.second];
+        }
+        for (size_t i = 0; i < atoms.size(); ++i)
+            if (perAtom[i]) atoms[i]->ReserveBonds(perAtom[i]);
     }
     // Two stages: the nodes first, then (once they are in) the bond lists and child lists they hold.
     constexpr size_t kAhead = 8, kListsAhead = 4;

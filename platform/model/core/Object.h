@@ -220,6 +220,8 @@ public:
     TreeNode* GetChild(int i) const override;
     bool HasChild(uint16_t type) const;
     const ChildList& GetChildren() const { return children_; }
+    // Makes room for `count` children, for builders that know how many will come.
+    void ReserveChildren(size_t count) { children_.reserve(count); }
     int GetIndex() const { return parent_ ? indexInParent_ : -1; }
     // Moves this node (with its subtree) under `parent`, last or at `index`; null detaches.
     bool SetParent(TreeNode* parent);

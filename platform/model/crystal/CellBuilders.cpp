@@ -440,7 +440,13 @@ private:
             const int parent = unit.parentEntry[e];
             if (parent >= 0 && !copies_[size_t(parent)]) continue;
             copies_[e] = CopyNodeAlone(*unit.nodes[e], parent >= 0 ? copies_[size_t(parent)] : nullptr);
-            if (copies_[e]) lastNumber = copies_[e]->GetOID();
+            if (!copies_[e]) continue;
+            lastNumber = copies_[e]->GetOID();
+            // Child and bond lists made once at the size of the source's.
+            const TreeNode& source = *unit.nodes[e];
+            if (source.GetNumChildren() > 0) copies_[e]->ReserveChildren(size_t(source.GetNumChildren()));
+            if (const auto* bondable = ModelCast<Bondable>(&source); bondable && bondable->GetNumBonds() > 0)
+                if (auto* copy = ModelCast<Bondable>(copies_[e])) copy->ReserveBonds(size_t(bondable->GetNumBonds()));
         }
         TreeNode* top = copies_[0];
         if (!top) return;

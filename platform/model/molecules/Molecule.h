@@ -30,6 +30,8 @@ public:
     int GetNumBonds() const { return int(bonds_.size()); }
     Bond* GetBond(int i) const { return i >= 0 && size_t(i) < bonds_.size() ? bonds_[size_t(i)] : nullptr; }
     const CompactList<Bond*>& GetBonds() const { return bonds_; }
+    // Makes room for `count` bonds, for builders that know how many will come.
+    void ReserveBonds(size_t count) { bonds_.reserve(count); }
     int GetNumAttached() const { return GetNumBonds(); }
     Bondable* GetAttached(int i) const;
     Bond* FindBond(const Bondable* other) const;
