@@ -3,7 +3,8 @@
 
 namespace Veltrane {
 
-// The memory of tree nodes: slabs of 64 KiB, each serving one size class (multiples of 16
+// The memory of tree nodes: slabs of 32 KiB (small enough to come from the heap rather
+// than a mapping of their own), each serving one size class (multiples of 16
 // bytes up to 512), so that a node costs its own size and nodes made in turn lie side by side
 // whatever else the program allocates. A slab goes back to the heap when its last node is freed.
 // Larger sizes go to the global operator new. Like the rest of the model it is used from one
@@ -36,7 +37,7 @@ public:
     size_t BytesInUse() const { return inUse_; }
     size_t BytesReserved() const { return reserved_; }
 
-    static constexpr size_t kSlabBytes = 64 * 1024;
+    static constexpr size_t kSlabBytes = 32 * 1024;
     static constexpr size_t kLargest = 512;
     struct Slab;   // defined with the allocator
     struct SizeClass;

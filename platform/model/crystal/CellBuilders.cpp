@@ -517,31 +517,44 @@ private:
                                           cartToFrac(2, i) * cartToFrac(2, i));
             if (!(widen[i] < 0.5)) return false;
         }
-        // Each source's position u = g + cell, with g in [0, 1) per axis.
-        std::vector<Geometry::Point3d> reduced(sources), reducedCart(sources);
+        // Each source's position u = g + whole, with g in [0, 1) per axis, sorted into a grid of
+        // buckets over the unit cell: about one source per bucket, each bucket at least twice
+        // the radius wide, so that a search looks into at most two buckets per axis.
+        int grid[3];
+        for (int i = 0; i < 3; ++i)
+            grid[i] = std::max(1, std::min(int(std::cbrt(double(sources))) + 1, int(std::floor(0.5 / widen[i]))));
+        auto bucketOf = [&](const double g[3]) {
+            size_t index = 0;
+            for (int i = 2; i >= 0; --i) index = index * size_t(grid[i]) + size_t(std::min(grid[i] - 1, int(g[i] * grid[i])));
+            return index;
+        };
+        std::vector<Geometry::Point3d> reduced(sources);
         std::vector<std::array<int, 3>> whole(sources);
+        std::vector<uint32_t> bucket(sources), start(size_t(grid[0]) * size_t(grid[1]) * size_t(grid[2]) + 1, 0);
         for (size_t s = 0; s < sources; ++s) {
             const Geometry::Point3d u = s < n ? frac_[s] : ops_[s / n - 1].Apply(frac_[s % n]);
             const double v[3] = {u.x, u.y, u.z};
             double g[3];
             for (int i = 0; i < 3; ++i) {
-                const double f = std::floor(v[i]);
+                double f = std::floor(v[i]);
+                g[i] = v[i] - f;
+                if (g[i] >= 1.0) {   // a tiny negative coordinate rounds to 1
+                    g[i] = 0.0;
+                    f += 1.0;
+                }
                 if (!(std::fabs(f) < 1e9)) return false;
                 whole[s][size_t(i)] = int(f);
-                g[i] = v[i] - f;
             }
             reduced[s] = Geometry::Point3d(g[0], g[1], g[2]);
-            reducedCart[s] = cell_.ToCartesian(reduced[s]);
+            bucket[s] = uint32_t(bucketOf(g));
+            ++start[bucket[s] + 1];
         }
-        // About one point per cell, so that the list is one packed array.
-        Geometry::Point3d lo = reducedCart[0], hi = reducedCart[0];
-        for (const Geometry::Point3d& q : reducedCart) {
-            lo = Geometry::Point3d(std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z));
-            hi = Geometry::Point3d(std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z));
-        }
-        const double box = std::max(hi.x - lo.x, 1.0) * std::max(hi.y - lo.y, 1.0) * std::max(hi.z - lo.z, 1.0);
-        const Geometry::CellList list(reducedCart, std::max(radius, std::cbrt(box / double(sources))));
+        for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+        std::vector<uint32_t> order(sources), fill(start.begin(), start.end() - 1);
+        for (size_t s = 0; s < sources; ++s) order[fill[bucket[s]]++] = uint32_t(s);
+
         const size_t cap = 8 * (sources - n) + 4096;
+        const double r2 = radius * radius;
         partnerStart_.assign(sources - n + 1, 0);
         partners_.clear();
         isPartner_.assign(sources, 0);
@@ -551,24 +564,37 @@ private:
             const double g[3] = {reduced[a].x, reduced[a].y, reduced[a].z};
             int lo[3], hi[3];
             for (int i = 0; i < 3; ++i) {
-                lo[i] = int(std::ceil(g[i] - 1.0 - widen[i]));
-                hi[i] = int(std::floor(g[i] + widen[i]));
+                lo[i] = int(std::floor((g[i] - widen[i]) * grid[i]));
+                hi[i] = int(std::floor((g[i] + widen[i]) * grid[i]));
             }
-            // A partner b lies near g - L for a lattice vector L; the atoms then meet when b's
-            // shift is the tested atom's plus L + whole(a) - whole(b).
-            for (int lz = lo[2]; lz <= hi[2]; ++lz)
-                for (int ly = lo[1]; ly <= hi[1]; ++ly)
-                    for (int lx = lo[0]; lx <= hi[0]; ++lx) {
-                        const Geometry::Point3d at = cell_.ToCartesian(reduced[a] - Geometry::Point3d(lx, ly, lz));
-                        list.ForEachWithin(at, radius, [&](size_t b) {
-                            if (b == a && lx == 0 && ly == 0 && lz == 0) return true;
-                            Partner partner{uint32_t(b), {lx + whole[a][0] - whole[b][0], ly + whole[a][1] - whole[b][1],
-                                                          lz + whole[a][2] - whole[b][2]}};
-                            partners_.push_back(partner);
+            // Bucket t of an axis is bucket t mod grid of the lattice image L = floor(t / grid):
+            // a partner b there lies near g - L, and the atoms meet when b's shift is the tested
+            // atom's plus L + whole(a) - whole(b).
+            for (int tz = lo[2]; tz <= hi[2] && !tooMany; ++tz)
+                for (int ty = lo[1]; ty <= hi[1] && !tooMany; ++ty)
+                    for (int tx = lo[0]; tx <= hi[0] && !tooMany; ++tx) {
+                        const int t[3] = {tx, ty, tz};
+                        int L[3];
+                        size_t index = 0;
+                        for (int i = 2; i >= 0; --i) {
+                            // t lies in [-1, grid]: the widening is at most half a bucket.
+                            L[i] = t[i] < 0 ? -1 : t[i] >= grid[i] ? 1 : 0;
+                            index = index * size_t(grid[i]) + size_t(t[i] - L[i] * grid[i]);
+                        }
+                        for (uint32_t k = start[index]; k < start[index + 1]; ++k) {
+                            const size_t b = order[k];
+                            if (b == a && L[0] == 0 && L[1] == 0 && L[2] == 0) continue;
+                            const Geometry::Point3d d =
+                                cell_.ToCartesian(reduced[a] - reduced[b] - Geometry::Point3d(L[0], L[1], L[2]));
+                            if (d.x * d.x + d.y * d.y + d.z * d.z > r2) continue;
+                            partners_.push_back({uint32_t(b), {L[0] + whole[a][0] - whole[b][0], L[1] + whole[a][1] - whole[b][1],
+                                                               L[2] + whole[a][2] - whole[b][2]}});
                             isPartner_[b] = 1;
-                            tooMany = partners_.size() > cap;
-                            return !tooMany;
-                        });
+                            if (partners_.size() > cap) {
+                                tooMany = true;
+                                break;
+                            }
+                        }
                     }
         }
         if (tooMany) {
