@@ -5,7 +5,8 @@
 // same objects), with every other atom selected. Two layouts: molecules of 100 atoms, and one
 // molecule holding every atom (all deletions from one parent: a per-child erase would be
 // quadratic there); and molecules of 100 atoms again with the caches emptied before the command.
-// Floor: a bare erase-remove over packed arrays of the same atoms and bonds.
+// Floors: a bare erase-remove over packed arrays of the same atoms and bonds, and the same atoms
+// deleted one by one with no command (object destruction alone).
 //
 // Offline: a molecule of N atoms stored and loaded back, against building the same molecule with
 // the fixture builder.
@@ -109,6 +110,31 @@ void BM_BareEraseRemoveHalf(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// What deleting the same tree objects costs with no command at all: every other atom deleted
+// with its bonds by its destructor, last first (so that each leaves the end of its parent's
+// children). The least any deletion of tree objects does: destroy, unlink, free.
+void BM_BareDeleteNodesHalf(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<ChemDoc>();
+        Fixtures::AddSyntheticSystem(*doc, n, 100);
+        std::vector<Atom*> doomed;
+        bool take = true;
+        for (Atom* a : Descendants<Atom>(doc->GetTreeRoot())) {
+            if (take) doomed.push_back(a);
+            take = !take;
+        }
+        state.ResumeTiming();
+        for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) delete *it;
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void BM_OfflineAndInstantiate(benchmark::State& state)
 {
     const int n = int(state.range(0));
@@ -145,5 +171,6 @@ BENCHMARK(BM_CmdDeleteHalf)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(be
 BENCHMARK(BM_CmdDeleteHalfFromMemory)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CmdDeleteHalfOneParent)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareEraseRemoveHalf)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareDeleteNodesHalf)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OfflineAndInstantiate)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildMoleculeWithFixture)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
