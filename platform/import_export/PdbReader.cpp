@@ -507,15 +507,6 @@ bool BuildModel(const gemmi::Model& model, const PdbScan& scan, const CString& l
     bondResidues.reserve(residueCount);
     atoms.reserve(atomCount);
 
-    // Built in a document, the nodes are registered as they are made: room for them (the
-    // molecule, its chains, residues, atoms, about as many bonds and the group) is made once.
-    TreeRoot* root = into ? into->GetRoot() : nullptr;
-    if (root) root->ReserveObjects(2 + chains.size() + residueCount + atomCount + atomCount + atomCount / 8);
-    // Object numbers are given out in order, each spread over the table: the slot of a node
-    // made a few nodes later is fetched while this one is built.
-    auto registerAhead = [root](const TreeNode* made) {
-        if (root) root->PrefetchObject(made->GetOID() + 16);
-    };
     auto molecule = std::make_unique<Molecule>(into);
     molecule->SetLabel(label);
     OrdCollection heteroAtoms;
@@ -554,7 +545,6 @@ bool BuildModel(const gemmi::Model& model, const PdbScan& scan, const CString& l
                 const Geometry::Point3d xyz(a.pos.x, a.pos.y, a.pos.z);
                 const int z = a.element.atomic_number();
                 auto* atom = new Atom3d(residue, z);
-                registerAhead(atom);
                 atom->SetLabel(CString(a.name));
                 atom->SetID(a.serial);
                 atom->SetFormalCharge(a.charge);
@@ -612,7 +602,7 @@ bool BuildModel(const gemmi::Model& model, const PdbScan& scan, const CString& l
             __builtin_prefetch(children.data() + children.size(), 1);
         }
         const PdbBond& bond = bonds[k];
-        registerAhead(new Bond(bondParents[k], atoms[bond.first], atoms[bond.second], bond.type));
+        new Bond(bondParents[k], atoms[bond.first], atoms[bond.second], bond.type);
     }
     if (heteroAtoms.GetSize() > 0) {
         auto* group = new NamedCollection(molecule.get(), "Hetatm");

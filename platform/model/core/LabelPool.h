@@ -20,12 +20,6 @@ class LabelPool {
 public:
     // The pooled entry of `text` with one more use; null for the empty text.
     static const PooledLabel* Acquire(const CString& text);
-    // One use more of an entry already held (null passes through).
-    static const PooledLabel* Share(const PooledLabel* label)
-    {
-        if (label) ++const_cast<PooledLabel*>(label)->uses;
-        return label;
-    }
     // One use less; the entry goes with its last use.
     static void Release(const PooledLabel* label);
     static const CString& Empty();

@@ -142,6 +142,7 @@ void NodeAllocator::Pool::Free(void* p, size_t size)
     }
 }
 
+#if VELTRANE_NODE_POOL
 namespace {
 // Never destroyed: nodes of static lifetime may be freed at exit.
 NodeAllocator::Pool& ThePool()
@@ -150,6 +151,7 @@ NodeAllocator::Pool& ThePool()
     return *pool;
 }
 } // namespace
+#endif
 
 void* NodeAllocator::Allocate(size_t size)
 {
@@ -169,8 +171,5 @@ void NodeAllocator::Free(void* p, size_t size)
     ::operator delete(p);
 #endif
 }
-
-size_t NodeAllocator::BytesInUse() { return ThePool().BytesInUse(); }
-size_t NodeAllocator::BytesReserved() { return ThePool().BytesReserved(); }
 
 } // namespace Veltrane

@@ -15,11 +15,6 @@ public:
     static void* Allocate(size_t size);
     static void Free(void* p, size_t size);
 
-    // For tests and the memory benchmarks: bytes handed out and not freed (in whole size
-    // classes), and bytes held in slabs.
-    static size_t BytesInUse();
-    static size_t BytesReserved();
-
     // The same allocator as a value, with its own slabs (for tests of the slab logic in every
     // build).
     class Pool;

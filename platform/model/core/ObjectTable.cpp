@@ -62,14 +62,6 @@ void ObjectTable::Erase(const TreeNode* node)
     if (--page->live == 0) RemovePage(number >> kPageBits);
 }
 
-void ObjectTable::Reserve(size_t count)
-{
-    const size_t pages = pages_ + count / kPageSlots + 2;
-    size_t capacity = index_.empty() ? 16 : index_.size();
-    while (pages * 2 > capacity) capacity *= 2;
-    if (capacity > index_.size()) GrowIndex(capacity);
-}
-
 void ObjectTable::clear()
 {
     for (const Entry& e : index_) delete e.page;

@@ -32,8 +32,6 @@ public:
     // Adds the node (once: a node already held stays as it is).
     void Insert(TreeNode* node);
     void Erase(const TreeNode* node);
-    // Makes room in the page index for `count` nodes, so that it does not grow while they come.
-    void Reserve(size_t count);
     size_t size() const { return count_; }
     void clear();
 

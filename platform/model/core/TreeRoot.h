@@ -51,9 +51,6 @@ public:
     // Brings what a FindObject of `number` reads first into the cache: a caller resolving many
     // numbers asks a few ahead.
     void PrefetchObject(uint32_t number) const { objects_.Prefetch(number); }
-    // Makes room for `more` objects, so that a reader adding that many does not rehash the
-    // objects already registered on the way.
-    void ReserveObjects(size_t more) { objects_.Reserve(objects_.size() + more); }
 
     // Count queries: whether the count lies in [min, max] (NoLimit for no bound).
     bool CheckTypeExists(uint16_t type, int min, int max, int behaviour = 0) const;

@@ -243,9 +243,6 @@ public:
         // A zone keeps few of the images it tests; its tables grow as they need.
         if (mode_ != BuildMode::Zone) {
             cell_.images_.reserve(size_t(numAtoms_) * lattice_.size());
-            size_t objects = 0;
-            for (const UnitTemplate& unit : units_) objects += unit.nodes.size() + unit.bonds.size();
-            if (TreeRoot* root = cell_.GetRoot()) root->ReserveObjects(objects * lattice_.size());
         }
         fullSearch_ = !lattice_.empty() && !PlanCoincidences();
         if (fullSearch_) {
@@ -434,14 +431,12 @@ private:
                 needed_[size_t(e)] = 1;
         }
         copies_.assign(entries, nullptr);
-        uint32_t lastNumber = 0;
         for (size_t e = 0; e < entries; ++e) {
             if (!needed_[e]) continue;
             const int parent = unit.parentEntry[e];
             if (parent >= 0 && !copies_[size_t(parent)]) continue;
             copies_[e] = CopyNodeAlone(*unit.nodes[e], parent >= 0 ? copies_[size_t(parent)] : nullptr);
             if (!copies_[e]) continue;
-            lastNumber = copies_[e]->GetOID();
             // Child and bond lists made once at the size of the source's.
             const TreeNode& source = *unit.nodes[e];
             if (source.GetNumChildren() > 0) copies_[e]->ReserveChildren(size_t(source.GetNumChildren()));
@@ -459,7 +454,7 @@ private:
             // separately) is not copied.
             const size_t ia = size_t(unit.entryAtom[size_t(b.first)]), ib = size_t(unit.entryAtom[size_t(b.second)]);
             if (!(shifts_[ia] == shifts_[ib])) continue;
-            lastNumber = CopyBondBetween(*b.bond, parent, static_cast<Bondable*>(first), static_cast<Bondable*>(second))->GetOID();
+            CopyBondBetween(*b.bond, parent, static_cast<Bondable*>(first), static_cast<Bondable*>(second));
         }
         const Geometry::Point3d& s = shifts_[0];
         CString suffix;
@@ -485,10 +480,6 @@ private:
         }
         cell_.generated_.push_back(top->GetOID());
         cell_.replicatesValid_ = false;
-        // The copy's objects were numbered in order from its top: their slots in the document's
-        // object table are fetched before the attachment registers them one by one.
-        if (TreeRoot* root = cell_.GetRoot())
-            for (uint32_t number = top->GetOID(); number != lastNumber + 1; ++number) root->PrefetchObject(number);
         top->SetParent(&cell_);
     }
 
